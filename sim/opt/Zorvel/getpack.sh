@@ -1,0 +1,3 @@
+#!/bin/sh
+# Stand-in for the UI update script.
+exit 0

@@ -1,0 +1,6 @@
+// The two maintenance threads started after the start screen.
+#pragma once
+struct Works;
+void LANInfoThread(Works* works);
+void AggFWThread(Works* works);
+void ReadLANconnection(Works* works);

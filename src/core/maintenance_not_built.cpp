@@ -1,0 +1,4 @@
+#include "core/maintenance.h"
+void LANInfoThread(Works*) {}
+void AggFWThread(Works*) {}
+void ReadLANconnection(Works*) {}

@@ -1,0 +1,4 @@
+// The service keyboard thread.
+#pragma once
+struct Works;
+void keyb(Works* works);

@@ -1,0 +1,2 @@
+#include "input/keyb.h"
+void keyb(Works*) {}

@@ -1,0 +1,5 @@
+#include "core/not_built.h"
+#include "measure/time.h"
+
+void timer(Works*) {}
+void SearchCambioSoglie_TS(Works*) {}

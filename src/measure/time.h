@@ -1,0 +1,6 @@
+// The supervision loop.
+#pragma once
+struct Works;
+
+void timer(Works* works);
+void SearchCambioSoglie_TS(Works* works);

@@ -1,0 +1,6 @@
+#include "remote/threads.h"
+
+void Wsocket(Works*) {}
+void Wclient(Works*) {}
+void th_leggi(Works*) {}
+void th_scrivi(Works*) {}

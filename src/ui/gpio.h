@@ -1,0 +1,4 @@
+// The key input thread.
+#pragma once
+struct Works;
+void GPIO(Works* works);
