@@ -40,7 +40,7 @@ constexpr bool kAudioWriteBuilt = false;
 constexpr bool kCatBuilt = false;
 constexpr bool kFFTBuilt = false;
 constexpr bool kCatSerialBuilt = false;
-constexpr bool kTimeBuilt = false;
+constexpr bool kTimeBuilt = true;
 
 // A restarted thread's previous run has ended (its switch went to '0'); reap it first.
 void launch(std::thread& t, void (*body)(Works*), Works* works, bool built, const char* feature) {

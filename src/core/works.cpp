@@ -66,7 +66,7 @@ void InitGlobalVar(Works* w) {
                     &w->remoteMode, &w->antennaIdx, &w->anSelect, &w->cmdBurst, &w->pageFlags,
                     &w->failedLink, &w->manualTxFlags, &w->rixTuneHold, &w->retryTotal, &w->updateFlags,
                     &w->memRow, &w->filterRow, &w->resetMarker, &w->commWarnHold, &w->hintFlags,
-                    &w->playbackReady, &w->remoteFault, &w->logReset, &w->logTimer, &w->filterView,
+                    &w->playbackReady, &w->remoteFault, &w->logReset, &w->filterView,
                     &w->cpuFan, &w->cpuFanSent, &w->fineTune})
         *f = 0;
     for (AU8* f : {&w->enablePwrPeak, &w->viewTimeStr, &w->viewTemp, &w->enableDebug, &w->enableLogTemp})

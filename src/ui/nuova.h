@@ -1,7 +1,14 @@
 // Soft-key menus and the screen overlay.
 #pragma once
+#include <string>
+
 #include "radio/serial.h"
+#include "ui/menus.h"
 struct Works;
 
-void InitMenuNova(Works* works);
 void LoadButtons(Works* works, RixParams radioParams);
+// The page contents: setup list and table pages, or the main status strip.
+void DrawParameters(Works* works);
+void DrawMainStrip(Works* works);
+// Text of the band box of the main status strip.
+std::string BandBoxText(Works* works);

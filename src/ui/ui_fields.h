@@ -1,11 +1,12 @@
 // Station-state fields of the display and the user interface.
 #pragma once
+#include "core/pending_peers.h"
 #include "core/shared_text.h"
 #include "core/types.h"
 
 struct FrameBuffer;
 
-struct UiFields {
+struct UiFields : PendingPeerFields {
     FrameBuffer* fb = nullptr;
     SharedText<32> imageName;
     AInt reloadMainImage{0};
@@ -17,4 +18,6 @@ struct UiFields {
     AInt memRow{0}, memCol{0};
     AInt hintFlags{0};
     AInt filterView{0};
+    // Targets of the SAVE, COPY and RESET menus.
+    AInt saveBank{0}, saveAnt{0}, copyFrom{0}, copyTo{0}, resetBank{0};
 };

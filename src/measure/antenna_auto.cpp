@@ -1,0 +1,83 @@
+// The antenna-table row of the working frequency: antenna, tuner, standby and attenuator.
+#include <cstdio>
+
+#include "amp/linear.h"
+#include "core/works.h"
+#include "measure/time.h"
+#include "ui/labels.h"
+#include "ui/menus.h"
+
+namespace {
+enum : int {
+    kCmdAntenna = 7,
+    kCmdAttenuator = 14,
+    kCmdOperate = 19,
+    kCmdStandby = 20,
+    kCmdRecallTune = 27,
+    kCmdBypass = 39,
+    kCmdTuneReset = 40,
+};
+}  // namespace
+
+void GestioneLoadTuneVal(Works* w, int resetIfNone) {
+    if (w->tuneRunning) return;
+    long segStart = 0, segEnd = 0;
+    int firstSlot = 0, endSlot = 0;
+    int idx = AtuIdxSearch(w->frequency, &segStart, &segEnd, &firstSlot, &endSlot);
+    // The memory check answers 1 when neither the slot nor its segment holds a value.
+    bool none = EsisteTuneValInTabRam(w, idx, firstSlot, endSlot, w->antennaIdx) == 1;
+    if (!none)
+        IncPNTIn_CMDLinear(kCmdRecallTune, w);
+    else
+        IncPNTIn_CMDLinear(resetIfNone ? kCmdTuneReset : kCmdBypass, w);
+}
+
+void GestioneAntennaAutomatica(Works* w) {
+    w->bandRowIdx = 100;
+    long f = w->frequency;
+    int row = -1;
+    int count = w->antennaCount;
+    if (count > 11) count = 11;
+    for (int i = 0; i < count; i++) {
+        if (w->antennaTab[i].fStart <= f && f <= static_cast<long>(w->antennaTab[i].fStop)) {
+            row = i;
+            break;
+        }
+    }
+    if (row < 0) return;
+    w->bandRowIdx = row;
+    const AntennaEntry& e = w->antennaTab[row];
+
+    if (e.ant != 0 && e.ant != w->antennaIdx + 1) {
+        w->antennaIdx = e.ant - 1;
+        if (w->menuIndex == 0) {
+            char text[32];
+            snprintf(text, sizeof text, "Auto %d", e.ant);
+            SetCaption(0, 2, 1, text);
+        }
+        IncPNTIn_CMDLinear(kCmdAntenna, w);
+    }
+
+    if (e.atu == 1) {
+        IncPNTIn_CMDLinear(kCmdBypass, w);
+        fprintf(stderr, "TABLE CONFIG : BYPASS %i (%i)\n", e.atu, row);
+    } else {
+        GestioneLoadTuneVal(w, 1);
+    }
+
+    if (e.ampEnable) {
+        if (w->standby == 1) {
+            LabelByPassNova(w, "Off");
+            IncPNTIn_CMDLinear(kCmdOperate, w);
+        }
+        w->attKeyPos = e.att;
+        if (w->attenuator != e.att) {
+            w->attenuator = e.att;
+            IncPNTIn_CMDLinear(kCmdAttenuator, w);
+        }
+    } else if (w->standby == 0) {
+        IncPNTIn_CMDLinear(kCmdStandby, w);
+        LabelByPassNova(w, "On");
+    }
+    SetAttenuatorLabel(w);
+}

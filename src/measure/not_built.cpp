@@ -1,5 +1,0 @@
-#include "core/not_built.h"
-#include "measure/time.h"
-
-void timer(Works*) {}
-void SearchCambioSoglie_TS(Works*) {}

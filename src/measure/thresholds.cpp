@@ -1,0 +1,51 @@
+// Protection thresholds of the band row, converted to the amplifier's reading units.
+#include <cmath>
+#include <cstdio>
+
+#include "amp/linear.h"
+#include "core/works.h"
+#include "measure/time.h"
+
+namespace {
+
+constexpr int kCmdThresholds = 22;
+
+int limitReading(double v) {
+    if (!(v >= 0)) return 0;  // a zero coefficient gives NaN or infinity: no usable threshold
+    return v > 4095 ? 4095 : static_cast<int>(std::floor(v));
+}
+
+int readingOf(float watts, float k) { return limitReading(std::sqrt(watts / k)); }
+
+}  // namespace
+
+void SearchCambioSoglie_TS(Works* w) {
+    int count = w->bandRowCount;
+    long f = w->frequency;
+    if (count > 0 && w->bandRows && f != 0) {
+        fprintf(stderr, "Soglia TS (freq %ld):\n", f);
+        int row = -1;
+        for (int i = 0; i + 1 < count; i++) {
+            if (w->bandRows[i].fStart <= f && f < static_cast<long>(w->bandRows[i + 1].fStart)) {
+                row = i;
+                break;
+            }
+        }
+        if (row < 0 || row == w->sentBandRow) return;
+        const BandRow& b = w->bandRows[row];
+        w->tsPwIn = readingOf(b.thrPwIn, b.kIn);
+        w->tsCurrent = limitReading(std::floor(b.thrCurrent * 4096.0 / 14.05));
+        w->tsFwd = readingOf(b.thrFwd, b.kFwd);
+        w->tsRefl = readingOf(b.thrRefl, b.kRefl);
+        w->sentBandRow = row;
+        IncPNTIn_CMDLinear(kCmdThresholds, w);
+        return;
+    }
+    if (w->sentBandRow >= 0) return;
+    w->tsPwIn = 4095;
+    w->tsCurrent = 3700;
+    w->tsFwd = 4095;
+    w->tsRefl = 1500;
+    w->sentBandRow = 0;
+    IncPNTIn_CMDLinear(kCmdThresholds, w);
+}

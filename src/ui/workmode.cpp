@@ -1,0 +1,43 @@
+#include "ui/workmode.h"
+
+#include "amp/linear.h"
+#include "core/threads.h"
+#include "core/works.h"
+#include "ui/errors.h"
+
+namespace {
+constexpr int kCmdWorkMode = 35;
+constexpr int kErrExtIo = 8;
+}  // namespace
+
+void SetModeWorkIDX(Works* w) {
+    Setup* s = w->setup;
+    switch (w->workMode) {
+        case 1:
+            if (s->EnableSerial == '0') {
+                s->EnableSerial = '1';
+                StartThreadRIX(w);
+            }
+            if (s->EnableCatSerial == '1') s->EnableCatSerial = '0';
+            break;
+        case 2:
+            if (s->EnableCatSerial == '0') {
+                s->EnableCatSerial = '1';
+                StartThreadCATserial(w);
+            }
+            if (s->EnableSerial == '1') {
+                s->EnableSerial = '0';
+                DeleteErrore(w, kErrExtIo);
+            }
+            break;
+        case 0:
+            if (s->EnableSerial == '1') {
+                s->EnableSerial = '0';
+                DeleteErrore(w, kErrExtIo);
+            }
+            if (s->EnableCatSerial == '1') s->EnableCatSerial = '0';
+            break;
+        default: break;
+    }
+    IncPNTIn_CMDLinear(kCmdWorkMode, w);
+}

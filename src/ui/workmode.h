@@ -1,0 +1,4 @@
+// The work mode decides which transceiver link runs.
+#pragma once
+struct Works;
+void SetModeWorkIDX(Works* works);
