@@ -6,7 +6,6 @@
 char IP[32], NetMask[32], Gateway[32], DNS[32];
 int divX = 16, xRangeEnd = 854;
 
-void InitErrorCatalogue(Works*) {}
 void SetFilterFromfreq(Works*) {}
 int AtuIdxSearch(long, long* segStart, long* segEnd, int* firstSlot, int* endSlot) {
     *segStart = *segEnd = 0;
@@ -15,15 +14,12 @@ int AtuIdxSearch(long, long* segStart, long* segEnd, int* firstSlot, int* endSlo
 }
 int EsisteTuneValInTabRam(Works*, int, int, int, int) { return 1; }
 void SaveToBank(Works*, int, int) {}
-void LogTempFunction(Works*, int) {}
 void DrawHorizontalLine(int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
 void DrawLine(int, int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
 void DrawRect(Works*, int, int, int, int, uint8_t, uint8_t, uint8_t) {}
 void InitGrid() {}
 void DrawGrid(Works*) {}
 void DrawFreq(Works*) {}
-bool LinearRingEmpty(Works*) { return true; }
-int DecodeModoFromTuneval(uint32_t) { return 0; }
 void EscAutoTune(Works*, int) {}
 void DrawSetupPages(Works*) {}
 int sendWebSockStatusFrame(Works*, const char*, int) { return 0; }

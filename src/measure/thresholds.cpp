@@ -22,7 +22,7 @@ int readingOf(float watts, float k) { return limitReading(std::sqrt(watts / k));
 void SearchCambioSoglie_TS(Works* w) {
     int count = w->bandRowCount;
     long f = w->frequency;
-    if (count > 0 && w->bandRows && f != 0) {
+    if (count > 0 && static_cast<int>(w->bandRows.size()) >= count && f != 0) {
         fprintf(stderr, "Soglia TS (freq %ld):\n", f);
         int row = -1;
         for (int i = 0; i + 1 < count; i++) {

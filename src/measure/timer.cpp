@@ -1,7 +1,9 @@
 // The supervision loop: working frequency and its consequences, the screen, the remote status.
 #include <cstdio>
 
+#include "amp/link_ring.h"
 #include "amp/linear.h"
+#include "config/tables.h"
 #include "core/works.h"
 #include "gfx/fb.h"
 #include "gfx/png.h"
@@ -95,7 +97,7 @@ void rixTuneHandshake(Works* w, TimerState& st) {
         }
     } else if (mode & kAtFromKey) {
         if (tx == 0 && !(mode & kAtCarrierAsked)) {
-            if (LinearRingEmpty(w)) {
+            if (CmdRingSize(w) == 0) {
                 setBits(w->autoTuneMode, kAtCarrierWanted);
                 st.count = st.mark = 0;
             }

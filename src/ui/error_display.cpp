@@ -12,7 +12,7 @@ void DrawTastoErrore(Works* w, int x0, int x1, int position) {
     if (position < 0 || position >= 25) return;
     int code = w->errorList[position];
     if (code < 0 || code >= 25) return;
-    const ErrorEntry& e = w->errorCatalogue[code];
+    ErrorEntry& e = w->errorCatalogue[code];
     FrameBuffer* fb = w->fb;
     bool error = e.type & 1;
     for (int y = 370; y <= 414; y++)
@@ -21,11 +21,8 @@ void DrawTastoErrore(Works* w, int x0, int x1, int position) {
     DrawHorizontalLine(x0 + 1, 370, x1 + 1, 255, 255, 255, fb, 0);
     DrawLine(x1, 370, x1, 415, 255, 255, 255, fb, 0);
     DrawHorizontalLine(x0 + 1, 415, x1 + 1, 255, 255, 255, fb, 0);
-    char line1[30], line2[30];
-    snprintf(line1, sizeof line1, "%.29s", e.line1);
-    snprintf(line2, sizeof line2, "%.29s", e.line2);
-    putString(10, x0 + 4, 390, line1, 250, 250, 250, fb, 0, 0, 0, 0);
-    putString(10, x0 + 4, 410, line2, 250, 250, 250, fb, 0, 0, 0, 0);
+    putString(10, x0 + 4, 390, e.line1.str().c_str(), 250, 250, 250, fb, 0, 0, 0, 0);
+    putString(10, x0 + 4, 410, e.line2.str().c_str(), 250, 250, 250, fb, 0, 0, 0, 0);
 }
 
 void DrawError(Works* w) {

@@ -19,15 +19,9 @@ enum : int {
 };
 
 // The list as it stands; removals go through DeleteErrore one by one.
-std::vector<int> listed(Works* w) {
-    std::vector<int> codes;
-    int n = w->errorCount;
-    if (n > 25) n = 25;
-    for (int i = 0; i < n; i++) codes.push_back(w->errorList[i]);
-    return codes;
-}
+std::vector<int> listed(Works* w) { return ErrorListSnapshot(w); }
 
-int typeOf(Works* w, int code) { return code >= 0 && code < 25 ? w->errorCatalogue[code].type : 0; }
+int typeOf(Works* w, int code) { return code >= 0 && code < 25 ? w->errorCatalogue[code].type.load() : 0; }
 
 void removeWhere(Works* w, bool (*pick)(Works*, int)) {
     std::vector<int> codes = listed(w);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/works.h"
+#include "measure/tuner.h"
 #include "ui/menus.h"
 
 namespace {
@@ -83,3 +84,5 @@ void ImpostaLblManuale(Works* w) {
     writeLine(w, 4, 2, 1, "     %u", w->tuneL);
     writeLine(w, 4, 4, 1, "     %u", w->tuneC);
 }
+
+void SetManualTuneModeCaption(Works*, const char* caption) { SetCaption(4, 0, 1, caption); }

@@ -11,5 +11,7 @@ void LblCOPY(Works* works);
 void LblRESET(Works* works);
 void LblMenuAntenna(Works* works);
 void ImpostaLblManuale(Works* works);
+// Menu 4, key 1, line 2: the network mode of the tuner word (the caller checks the menu shown).
+void SetManualTuneModeCaption(Works* works, const char* caption);
 // Network type text of the packed tune value: "CL", "LC", "ByP"; nullptr for an unknown type.
 const char* NetworkTypeText(int type);

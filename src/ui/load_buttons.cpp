@@ -5,6 +5,7 @@
 #include "core/works.h"
 #include "gfx/ttf.h"
 #include "measure/time.h"
+#include "measure/tuner.h"
 #include "ui/error_display.h"
 #include "ui/error_reset.h"
 #include "ui/labels.h"

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/works.h"
+#include "ui/errors.h"
 #include "core/pending_peers.h"
 
 NovaMenu Novamenu[kMenuCount];

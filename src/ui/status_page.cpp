@@ -21,6 +21,16 @@ void line(Works* w, int y, const char* label, const char* value) {
 const char* regionText(int r) { return r == '0' ? "EU" : r == '1' ? "USA" : ""; }
 const char* variantText(int v) { return v == '0' ? "60W" : v == '1' ? "120W" : ""; }
 
+// An identity block of the amplifier's EEPROM as text (it ends at its first zero byte).
+std::string eepromText(const AU8 (&block)[32]) {
+    std::string s;
+    for (const AU8& c : block) {
+        if (c == 0) break;
+        s += static_cast<char>(c.load());
+    }
+    return s;
+}
+
 }  // namespace
 
 void StatusPageLines(Works* w, const RixParams& rp, std::string out[12]) {
@@ -31,8 +41,8 @@ void StatusPageLines(Works* w, const RixParams& rp, std::string out[12]) {
 
     snprintf(t, sizeof t, "SW ver. %s, FW ver. %s", w->versionText, w->ampFirmware.str().c_str());
     out[0] = t;
-    snprintf(t, sizeof t, "%s (%s), TYPE: %s, MAXPOWER: %s", w->ampEeprom0.str().c_str(),
-             w->ampEeprom1.str().c_str(), regionText(w->ampRegion), variantText(w->ampVariant));
+    snprintf(t, sizeof t, "%s (%s), TYPE: %s, MAXPOWER: %s", eepromText(w->ampEeprom0).c_str(),
+             eepromText(w->ampEeprom1).c_str(), regionText(w->ampRegion), variantText(w->ampVariant));
     out[1] = t;
     snprintf(t, sizeof t, "FWD:%02.01f, RFL:%02.01f , PW:%02.01f, SWR:%02.01f", w->pwrFwd.load(),
              w->pwrRefl.load(), w->pwrIn.load(), w->swr.load());

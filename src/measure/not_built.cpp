@@ -1,0 +1,3 @@
+#include "measure/autotune.h"
+
+void TuneTask(Works*) {}
