@@ -6,14 +6,6 @@
 char IP[32], NetMask[32], Gateway[32], DNS[32];
 int divX = 16, xRangeEnd = 854;
 
-void SetFilterFromfreq(Works*) {}
-int AtuIdxSearch(long, long* segStart, long* segEnd, int* firstSlot, int* endSlot) {
-    *segStart = *segEnd = 0;
-    *firstSlot = *endSlot = 0;
-    return 0;
-}
-int EsisteTuneValInTabRam(Works*, int, int, int, int) { return 1; }
-void SaveToBank(Works*, int, int) {}
 void DrawHorizontalLine(int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
 void DrawLine(int, int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
 void DrawRect(Works*, int, int, int, int, uint8_t, uint8_t, uint8_t) {}

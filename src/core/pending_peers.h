@@ -10,28 +10,11 @@
 struct Works;
 struct FrameBuffer;
 
-struct AntennaEntry {
-    char name[8];
-    uint32_t fStart, fStop;
-    uint8_t ampEnable, ant, atu, att;
-    float pwr;
-};
-
 struct PendingPeerFields {
-    // auxiliary micro-controller readings
-    AInt tinyVersion{0}, tinyV12{0}, tinyV15{0}, tinyVamp{0};
     // tuning
     AInt tuneStepState{0};
-    // tables
-    AntennaEntry antennaTab[11] = {};
-    AInt antennaCount{0};
 };
 
-// tables
-void SetFilterFromfreq(Works* works);
-int AtuIdxSearch(long frequency, long* segStart, long* segEnd, int* firstSlot, int* endSlot);
-int EsisteTuneValInTabRam(Works* works, int index, int firstSlot, int endSlot, int antenna);
-void SaveToBank(Works* works, int bank, int antenna);
 // drawing
 void DrawHorizontalLine(int x0, int y, int x1, uint8_t r, uint8_t g, uint8_t b, FrameBuffer* fb,
                         int toBackground);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "amp/linear.h"
+#include "config/tables.h"
 #include "core/works.h"
 #include "measure/time.h"
 #include "ui/labels.h"
@@ -19,6 +20,20 @@ enum : int {
 };
 }  // namespace
 
+int AntennaRowOf(Works* w, long f, bool last) {
+    int count = w->antennaCount;
+    if (count > kAntennaEntries) count = kAntennaEntries;
+    int found = -1;
+    for (int i = 0; i < count; i++) {
+        const AntennaEntry& e = w->antennaTab[i];
+        if (e.fStart <= f && f <= static_cast<long>(e.fStop)) {
+            found = i;
+            if (!last) break;
+        }
+    }
+    return found;
+}
+
 void GestioneLoadTuneVal(Works* w, int resetIfNone) {
     if (w->tuneRunning) return;
     long segStart = 0, segEnd = 0;
@@ -35,18 +50,13 @@ void GestioneLoadTuneVal(Works* w, int resetIfNone) {
 void GestioneAntennaAutomatica(Works* w) {
     w->bandRowIdx = 100;
     long f = w->frequency;
-    int row = -1;
-    int count = w->antennaCount;
-    if (count > 11) count = 11;
-    for (int i = 0; i < count; i++) {
-        if (w->antennaTab[i].fStart <= f && f <= static_cast<long>(w->antennaTab[i].fStop)) {
-            row = i;
-            break;
-        }
-    }
+    int row = AntennaRowOf(w, f, false);
     if (row < 0) return;
     w->bandRowIdx = row;
-    const AntennaEntry& e = w->antennaTab[row];
+    const AntennaEntry& entry = w->antennaTab[row];
+    struct {
+        int ant, atu, ampEnable, att;
+    } e = {entry.ant, entry.atu, entry.ampEnable, entry.att};
 
     if (e.ant != 0 && e.ant != w->antennaIdx + 1) {
         w->antennaIdx = e.ant - 1;

@@ -21,14 +21,8 @@ void putField(char* buffer, int pos, const char* fmt, Args... args) {
 }
 
 std::string rowNameOf(Works* w) {
-    long f = w->frequency;
-    int count = w->antennaCount;
-    if (count > 11) count = 11;
-    for (int i = 0; i < count; i++) {
-        const AntennaEntry& e = w->antennaTab[i];
-        if (e.fStart <= f && f <= static_cast<long>(e.fStop)) return std::string(e.name, strnlen(e.name, 8));
-    }
-    return "----";
+    int row = AntennaRowOf(w, w->frequency, false);
+    return row < 0 ? "----" : w->antennaTab[row].name.str();
 }
 
 int newestError(Works* w) {

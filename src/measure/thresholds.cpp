@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "amp/linear.h"
+#include "config/tables.h"
 #include "core/works.h"
 #include "measure/time.h"
 
@@ -24,13 +25,7 @@ void SearchCambioSoglie_TS(Works* w) {
     long f = w->frequency;
     if (count > 0 && static_cast<int>(w->bandRows.size()) >= count && f != 0) {
         fprintf(stderr, "Soglia TS (freq %ld):\n", f);
-        int row = -1;
-        for (int i = 0; i + 1 < count; i++) {
-            if (w->bandRows[i].fStart <= f && f < static_cast<long>(w->bandRows[i + 1].fStart)) {
-                row = i;
-                break;
-            }
-        }
+        int row = SearchBandRow(w, f);
         if (row < 0 || row == w->sentBandRow) return;
         const BandRow& b = w->bandRows[row];
         w->tsPwIn = readingOf(b.thrPwIn, b.kIn);

@@ -10,6 +10,8 @@ void timer(Works* works);
 void SearchCambioSoglie_TS(Works* works);
 void GestioneAntennaAutomatica(Works* works);
 void GestioneLoadTuneVal(Works* works, int resetIfNone);
+// Antenna-table row whose range holds f (the first or the last such row), -1 when none.
+int AntennaRowOf(Works* works, long f, bool last);
 
 int CalcolaSWR(double swr);
 void CalcolaPwrPeak(Works* works, float value);

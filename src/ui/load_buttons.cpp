@@ -101,16 +101,8 @@ void stripText(Works* w, int x, int y, const char* text, uint8_t r, uint8_t g, u
 std::string BandBoxText(Works* w) {
     long f = w->frequency;
     if (f >= 26000000 && f <= 28000000) return "NOPA";
-    const char* name = nullptr;
-    int count = w->antennaCount;
-    if (count > 11) count = 11;
-    for (int i = 0; i < count; i++) {
-        const AntennaEntry& e = w->antennaTab[i];
-        if (e.fStart <= f && f <= static_cast<long>(e.fStop)) name = e.name;
-    }
-    char text[24];
-    snprintf(text, sizeof text, "Band:%.7s", name ? name : "---");
-    return text;
+    int row = AntennaRowOf(w, f, true);
+    return "Band:" + (row < 0 ? std::string("---") : w->antennaTab[row].name.str());
 }
 
 void DrawMainStrip(Works* w) {

@@ -20,4 +20,6 @@ struct UiFields : PendingPeerFields {
     AInt filterView{0};
     // Targets of the SAVE, COPY and RESET menus.
     AInt saveBank{0}, saveAnt{0}, copyFrom{0}, copyTo{0}, resetBank{0};
+    // Last readings of the auxiliary micro-controller.
+    AInt tinyVersion{0}, tinyV12{0}, tinyV15{0}, tinyVamp{0};
 };

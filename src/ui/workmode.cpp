@@ -6,38 +6,39 @@
 #include "ui/errors.h"
 
 namespace {
-constexpr int kCmdWorkMode = 35;
+constexpr int kCmdGeneralSettings = 35;
 constexpr int kErrExtIo = 8;
 }  // namespace
 
-void SetModeWorkIDX(Works* w) {
-    Setup* s = w->setup;
-    switch (w->workMode) {
+void SetModeWorkIDX(Works* works) {
+    Setup* s = works->setup;
+    switch (works->workMode) {
         case 1:
             if (s->EnableSerial == '0') {
                 s->EnableSerial = '1';
-                StartThreadRIX(w);
+                StartThreadRIX(works);
             }
             if (s->EnableCatSerial == '1') s->EnableCatSerial = '0';
             break;
         case 2:
             if (s->EnableCatSerial == '0') {
                 s->EnableCatSerial = '1';
-                StartThreadCATserial(w);
+                StartThreadCATserial(works);
             }
             if (s->EnableSerial == '1') {
                 s->EnableSerial = '0';
-                DeleteErrore(w, kErrExtIo);
+                DeleteErrore(works, kErrExtIo);
             }
             break;
         case 0:
             if (s->EnableSerial == '1') {
                 s->EnableSerial = '0';
-                DeleteErrore(w, kErrExtIo);
+                DeleteErrore(works, kErrExtIo);
             }
             if (s->EnableCatSerial == '1') s->EnableCatSerial = '0';
             break;
-        default: break;
+        default:
+            break;
     }
-    IncPNTIn_CMDLinear(kCmdWorkMode, w);
+    IncPNTIn_CMDLinear(kCmdGeneralSettings, works);
 }
