@@ -4,12 +4,6 @@
 #include "gfx/png.h"
 #include "gfx/ttf.h"
 
-FrameBuffer* fbInit() {
-    NotBuilt("framebuffer");
-    return nullptr;
-}
-void fbRealize(FrameBuffer*) {}
-void fbSetBack(FrameBuffer*) {}
 void TTFLoad(const char*, int, int) {}
 void putString(int, int, int, const char*, uint8_t, uint8_t, uint8_t, FrameBuffer*, int, int, int, int) {}
 int getStringSpace(int, const char*) { return 0; }
