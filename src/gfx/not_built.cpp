@@ -4,7 +4,4 @@
 #include "gfx/png.h"
 #include "gfx/ttf.h"
 
-void TTFLoad(const char*, int, int) {}
-void putString(int, int, int, const char*, uint8_t, uint8_t, uint8_t, FrameBuffer*, int, int, int, int) {}
-int getStringSpace(int, const char*) { return 0; }
 void getPng(Works*, int) {}
