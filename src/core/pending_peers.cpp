@@ -6,9 +6,6 @@
 char IP[32], NetMask[32], Gateway[32], DNS[32];
 int divX = 16, xRangeEnd = 854;
 
-void DrawHorizontalLine(int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
-void DrawLine(int, int, int, int, uint8_t, uint8_t, uint8_t, FrameBuffer*, int) {}
-void DrawRect(Works*, int, int, int, int, uint8_t, uint8_t, uint8_t) {}
 void InitGrid() {}
 void DrawGrid(Works*) {}
 void DrawFreq(Works*) {}

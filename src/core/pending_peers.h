@@ -16,11 +16,7 @@ struct PendingPeerFields {
 };
 
 // drawing
-void DrawHorizontalLine(int x0, int y, int x1, uint8_t r, uint8_t g, uint8_t b, FrameBuffer* fb,
-                        int toBackground);
-void DrawLine(int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b, FrameBuffer* fb,
-              int toBackground);
-void DrawRect(Works* works, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b);
+#include "gfx/fb.h"
 void InitGrid();
 void DrawGrid(Works* works);
 void DrawFreq(Works* works);
