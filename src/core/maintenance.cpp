@@ -41,9 +41,7 @@ bool failed(int status, const char* fmt) {
 
 }  // namespace
 
-void AggFWThread(Works* w) {
-    for (int i = 0; i < 30 && w->running; i++) platform::sleepMs(1000);
-    if (!w->running) return;
+void AggFWConfirm() {
     if (failed(platform::runShell("mount -o remount defaults,rw /opt/set"), "can't mount rw /opt/set/ error %d"))
         return;
     if (failed(platform::runShell("rm -f /opt/good >/dev/null 2>&1"),
@@ -52,4 +50,10 @@ void AggFWThread(Works* w) {
     int status = platform::runShell("mount -v -n -o remount -r /opt/set");
     if (status != 0) platform::logError("can't mount ro /opt/set/ error %d", status);
     fprintf(stderr, "--------- END THREAD AGG FW!!!\n");
+}
+
+void AggFWThread(Works* w) {
+    // a program stopped within the 30 seconds has not proved itself
+    for (int i = 0; i < 30 && w->running; i++) platform::sleepMs(1000);
+    if (w->running) AggFWConfirm();
 }

@@ -22,7 +22,7 @@ double CalvTensVadcAmp(Works* works, int reading);
 // Angle in radians of a needle showing value on a meter of the given full scale.
 float NeedleAngle(double value, double fullScale);
 
-constexpr size_t kStatusBufferSize = 52;
+constexpr size_t kStatusBufferSize = 53;  // 44 sent, seven more '0', ";" and the terminator
 constexpr int kStatusLength = 44;
 void CreaBufferDiStato(Works* works, char* buffer);
 
