@@ -30,7 +30,7 @@ namespace {
 
 // Thread bodies that exist in this version; the starter of any other says it is not built.
 constexpr bool kGPIOBuilt = false;
-constexpr bool kLinearBuilt = false;
+constexpr bool kLinearBuilt = true;
 constexpr bool kKeybBuilt = false;
 constexpr bool kWsocketBuilt = false;
 constexpr bool kWclientBuilt = false;
