@@ -4,11 +4,7 @@
 #include "core/not_built.h"
 
 char IP[32], NetMask[32], Gateway[32], DNS[32];
-int divX = 16, xRangeEnd = 854;
 
-void InitGrid() {}
-void DrawGrid(Works*) {}
-void DrawFreq(Works*) {}
 void EscAutoTune(Works*, int) {}
 void DrawSetupPages(Works*) {}
 int sendWebSockStatusFrame(Works*, const char*, int) { return 0; }

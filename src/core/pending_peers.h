@@ -17,10 +17,7 @@ struct PendingPeerFields {
 
 // drawing
 #include "gfx/fb.h"
-void InitGrid();
-void DrawGrid(Works* works);
-void DrawFreq(Works* works);
-extern int divX, xRangeEnd;
+#include "gfx/plot.h"
 // tuner and tuning
 void EscAutoTune(Works* works, int store);
 // setup list and table pages

@@ -86,8 +86,8 @@ TEST_P(StartupWebSocket, ModeSelectsServerClientOrNeither) {
     writeFile("/opt/set/setup.txt", std::string("WebSocket: ") + mode + "\n");
     start();
     ASSERT_TRUE(waitFor([&] { return logHas("ModeWorkIdx"); }, 10)) << log();
-    // the start screen's countdown, then the remote link starter
-    ASSERT_TRUE(waitFor([&] { return logHas("RIXread start"); }, 30)) << log();
+    // the start screen's countdown, then the starters up to the supervision loop
+    ASSERT_TRUE(waitFor([&] { return logHas("Timer thread started"); }, 30)) << log();
     EXPECT_EQ(logHas(">>>>>>>>>> SOCKET SERVER start"), mode == '1');
     EXPECT_EQ(logHas(">>>>>>>>>> SOCKET CLIENT start"), mode == '2');
     EXPECT_EQ(stop(), 0);
@@ -99,14 +99,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartupWebSocket, ::testing::Values('0', '1', '2
 TEST_F(Startup, FirstStartCreatesSetupAndStopsCleanlyOnSigterm) {
     start();
     ASSERT_TRUE(waitFor([&] { return exists("/opt/set/setup.txt"); }, 10));
-    ASSERT_TRUE(waitFor([&] { return logHas("RIXread start"); }, 30)) << log();
+    // the bank's Generic work mode turns the EXT IO link off before its starter runs
+    ASSERT_TRUE(waitFor([&] { return logHas("Timer thread started"); }, 30)) << log();
     EXPECT_EQ(stop(), 0);
     std::string l = log();
     const char* order[] = {"START Main ---", "ZORVEL version 0.059", "Init CRT ... ", "Init Setup! ", "ModeWorkIdx ",
                            "Time Loading ...10..", "Time Loading ... 1..", "Close..",
                            "Communicator operations end", "Communicator joined Key end",
-                           "Communicator joined Wsocket end", "Communicator joined CatSerial end",
-                           "Communicator joined Serial end", "Communicator joined Linear end",
+                           "Communicator joined Wsocket end",
+                           "Communicator joined Linear end",
                            "Communicator joined Time end", "Communicator joined GPIO end", "Closed!"};
     size_t at = 0;
     for (const char* step : order) {
