@@ -203,6 +203,7 @@ TEST_F(LinkOverPty, NothingIsSentAfterTheUpdateCommand) {
     startUp();
     IncPNTIn_CMDLinear(30, w);
     ASSERT_TRUE(waitFor([&] { return linearProcessStatus == kLinkParked; }, 3));
+    ASSERT_TRUE(waitFor([&] { return sim.snapshot().updateMode; }, 1));
     size_t count = sim.received().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(sim.received().size(), count);
