@@ -90,9 +90,10 @@ TEST_F(LinkOverPty, StartUpSequenceGoesOutOneCommandPerStatusReply) {
     ASSERT_TRUE(waitFor([&] { return sim.received().size() >= 36; }, 3));
     captured();
     std::vector<std::string> rx = sim.received();
-    // Each command text as the link builds it now (the fan was set to 100 by the start-up).
+    // Each command text as the link builds it now (the fan was set to 100 by the start-up); the
+    // thresholds go out after 17 (no band rows: the defaults).
     std::vector<std::string> expected;
-    for (int idx : {0, 36, 37, 38, 17, 23, 21, 7, 12, 11, 24, 33, 34, 13, 32}) expected.push_back(build(idx));
+    for (int idx : {0, 36, 37, 38, 17, 22, 23, 21, 7, 12, 11, 24, 33, 34, 13, 32}) expected.push_back(build(idx));
     for (size_t k = 0; k < expected.size(); k++) {
         EXPECT_EQ(rx[2 * k], "ST;") << k;
         EXPECT_EQ(rx[2 * k + 1], expected[k]) << k;
@@ -215,6 +216,8 @@ TEST_F(LinkOverPty, NothingIsSentAfterTheUpdateCommand) {
 TEST_F(LinkOverPty, TelemetryFollowsTheModel) {
     startUp();
     sim.setLoad({150, 0});
+    w->tsRefl = 4095;  // SWR 3 at full power is above the start-up default
+    IncPNTIn_CMDLinear(22, w);
     w->filterMask = 0x04;
     IncPNTIn_CMDLinear(28, w);
     IncPNTIn_CMDLinear(19, w);  // amplify
@@ -230,8 +233,8 @@ TEST_F(LinkOverPty, TelemetryFollowsTheModel) {
 }
 
 TEST_F(LinkOverPty, ProtectionTripsAtTheThresholdItWasSent) {
-    w->tsRefl = 200;
     startUp();
+    w->tsRefl = 200;  // after the start-up, which sent the defaults
     w->errorsBlocked = 0;
     w->filterMask = 1;
     IncPNTIn_CMDLinear(22, w);
