@@ -19,6 +19,7 @@ while [ $# -gt 0 ]; do
 done
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
+[ -d "$build" ] && build=$(cd "$build" && pwd)
 
 layout() {
   mkdir -p "$root"/{opt/set,opt/fonts,opt/Zorvel,etc/network,dev,tmp,bin,work} \
@@ -76,5 +77,10 @@ echo "sandbox: $root (log: $root/zorvel.log)"
 "$build/zorvel" > "$root/zorvel.log" 2>&1 &
 station=$!
 echo "station running as pid $station; Ctrl-C stops it"
+# The virtual screen as a picture, rewritten every second.
+"$build/screenwatch" --out "$root/screen.png" --every 1000 2> "$root/tmp/screenwatch.log" &
+pids+=("$!")
+echo "screen: $root/screen.png (rewritten every second)"
+[ -p "$root/tmp/ampsim.ctl" ] && echo "amplifier: echo \"drive 5\" > $root/tmp/ampsim.ctl (see sim/README.md)"
 wait "$station" || true
 station=""
