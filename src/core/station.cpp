@@ -48,27 +48,6 @@ void showPage(Works* w, const char* name) {
     fbRealize(w->fb);
 }
 
-void loadFonts() {
-    const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    struct {
-        const char* file;
-        int size, slot;
-    } fonts[] = {{bold, 24, 0},
-                 {sans, 22, 1},
-                 {"/opt/fonts/PTS55F_W.ttf", 22, 2},
-                 {bold, 24, 0},
-                 {"/opt/fonts/PTS75F_W.ttf", 24, 4},
-                 {sans, 8, 5},
-                 {sans, 14, 6},
-                 {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf", 24, 7},
-                 {sans, 20, 8},
-                 {sans, 30, 9},
-                 {sans, 18, 10},
-                 {bold, 21, 11}};
-    for (auto& f : fonts) TTFLoad(f.file, f.size, f.slot);
-}
-
 void createCodec(Works* w) {
     if (w->audioCompress <= 0) return;
     int err = 0;
@@ -120,6 +99,27 @@ void shutdown(Works* w) {
 
 }  // namespace
 
+void LoadStationFonts() {
+    const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    struct {
+        const char* file;
+        int size, slot;
+    } fonts[] = {{bold, 24, 0},
+                 {sans, 22, 1},
+                 {"/opt/fonts/PTS55F_W.ttf", 22, 2},
+                 {bold, 24, 0},
+                 {"/opt/fonts/PTS75F_W.ttf", 24, 4},
+                 {sans, 8, 5},
+                 {sans, 14, 6},
+                 {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf", 24, 7},
+                 {sans, 20, 8},
+                 {sans, 30, 9},
+                 {sans, 18, 10},
+                 {bold, 21, 11}};
+    for (auto& f : fonts) TTFLoad(f.file, f.size, f.slot);
+}
+
 int StationMain() {
     fprintf(stderr, "START Main ----------------------------------------------------------------\n");
     fprintf(stderr, "ZORVEL version %s\n", kVersionText);
@@ -161,7 +161,7 @@ int StationMain() {
     w->spectrumB = spectrumB;
     ReadLanParam();
 
-    loadFonts();
+    LoadStationFonts();
 
     StartThreadGPIO(w);
     platform::sleepMs(1000);
