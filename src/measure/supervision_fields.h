@@ -17,4 +17,6 @@ struct SupervisionFields {
     AInt rixTx{0};
     AFloat cpuTemp{0}, gpuTemp{0};
     SharedText<80> dateTimeText;
+    // Passes of the loop since start (for the period it achieves).
+    AU32 tickCount{0};
 };

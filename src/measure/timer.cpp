@@ -229,6 +229,7 @@ void timer(Works* w) {
     while (w->running) {
         double start = platform::cpuSeconds();
         TimerTick(w, st);
+        w->tickCount++;
         platform::sleepUs(w->tickPeriod);
         TimerAccount(w, (platform::cpuSeconds() - start) * 1000.0);
     }

@@ -57,7 +57,9 @@ TEST_F(MainPage, MatchesTheReferenceWithinTolerance) {
     TimerTick(w, state);
     TimerTick(w, state);  // the first pass loads the picture of the view
     testing::internal::GetCapturedStderr();
-    if (getenv("ZORVEL_UPDATE_GOLDEN")) ASSERT_TRUE(WriteFrameBufferPng(kGolden, fb));
+    if (getenv("ZORVEL_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(WriteFrameBufferPng(kGolden, fb));
+    }
     shot("main_page");
     Picture ref;
     ASSERT_TRUE(readPicture(kGolden, &ref)) << kGolden;
