@@ -1,5 +1,7 @@
 // Configuration entry points used by start-up before their code exists.
 #include "config/network.h"
+
+char IP[32], NetMask[32], Gateway[32], DNS[32];
 #include "core/not_built.h"
 
 int ReadLanParam() {

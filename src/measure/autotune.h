@@ -3,3 +3,4 @@
 struct Works;
 
 void TuneTask(Works* works);
+void EscAutoTune(Works* works, int store);

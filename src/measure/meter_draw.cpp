@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/works.h"
+#include "gfx/fb.h"
+#include "gfx/plot.h"
 #include "gfx/ttf.h"
 #include "measure/meter_draw.h"
 #include "measure/time.h"

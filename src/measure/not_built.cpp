@@ -1,3 +1,4 @@
 #include "measure/autotune.h"
 
 void TuneTask(Works*) {}
+void EscAutoTune(Works*, int) {}

@@ -19,4 +19,6 @@ struct SupervisionFields {
     SharedText<80> dateTimeText;
     // Passes of the loop since start (for the period it achieves).
     AU32 tickCount{0};
+    // First state of the automatic tuning search.
+    AInt tuneStepState{0};
 };

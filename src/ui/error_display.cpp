@@ -1,6 +1,7 @@
 #include "ui/error_display.h"
 
 #include "core/works.h"
+#include "gfx/fb.h"
 #include "gfx/ttf.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/works.h"
+#include "gfx/fb.h"
 #include "measure/tuner.h"
 #include "ui/menus.h"
 

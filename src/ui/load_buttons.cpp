@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/works.h"
+#include "gfx/fb.h"
 #include "gfx/ttf.h"
 #include "measure/time.h"
 #include "measure/tuner.h"
@@ -12,6 +13,7 @@
 #include "ui/menus.h"
 #include "ui/nuova.h"
 #include "ui/views.h"
+#include "config/tables.h"
 
 namespace {
 

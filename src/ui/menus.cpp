@@ -6,7 +6,6 @@
 
 #include "core/works.h"
 #include "ui/errors.h"
-#include "core/pending_peers.h"
 
 NovaMenu Novamenu[kMenuCount];
 const char AttVectStr[5][8] = {"0", "2", "3", "5", "StBy"};

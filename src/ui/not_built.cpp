@@ -1,3 +1,4 @@
 #include "ui/gpio.h"
 
 void GPIO(Works*) {}
+void DrawSetupPages(Works*) {}

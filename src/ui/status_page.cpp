@@ -4,9 +4,11 @@
 
 #include "core/threads.h"
 #include "core/works.h"
+#include "gfx/fb.h"
 #include "gfx/ttf.h"
 #include "measure/time.h"
 #include "ui/errors.h"
+#include "config/network.h"
 #include "ui/views.h"
 
 namespace {

@@ -1,12 +1,11 @@
 // Station-state fields of the display and the user interface.
 #pragma once
-#include "core/pending_peers.h"
 #include "core/shared_text.h"
 #include "core/types.h"
 
 struct FrameBuffer;
 
-struct UiFields : PendingPeerFields {
+struct UiFields {
     FrameBuffer* fb = nullptr;
     SharedText<32> imageName;
     AInt reloadMainImage{0};

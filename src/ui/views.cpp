@@ -7,7 +7,9 @@
 #include "config/tables.h"
 #include "core/works.h"
 #include "gfx/fb.h"
+#include "gfx/plot.h"
 #include "gfx/png.h"
+#include "measure/autotune.h"
 #include "ui/workmode.h"
 
 namespace {
