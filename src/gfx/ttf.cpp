@@ -149,6 +149,18 @@ void putString(int index, int x, int y, const char* text, uint8_t red, uint8_t g
                 const long o = rowOffset + (left + j) * pixelBytes;
                 if (o < 0 || o + 3 >= size) continue;
                 uint8_t* p = buf + o;
+                // No coverage keeps the pixel and full coverage is the colour: same bytes, less work.
+                if (a == 0) {
+                    p[3] = 0;
+                    continue;
+                }
+                if (a == 255) {
+                    p[0] = blue;
+                    p[1] = green;
+                    p[2] = red;
+                    p[3] = 0;
+                    continue;
+                }
                 p[0] = blend(p[0], blue, a);
                 p[1] = blend(p[1], green, a);
                 p[2] = blend(p[2], red, a);

@@ -13,18 +13,16 @@
 #include "gfx/fb.h"
 #include "gfx/snapshot.h"
 #include "platform/platform.h"
-#include "support/sandbox.h"
+#include "work_dir.h"
 #include "support/station.h"
 
 namespace {
 
 // getPng reads from the working directory, as the station does from its own.
-class PngTest : public SandboxTest {
+class PngTest : public WorkDirTest {
 protected:
     void SetUp() override {
-        SandboxTest::SetUp();
-        ASSERT_NE(getcwd(oldCwd_, sizeof oldCwd_), nullptr);
-        ASSERT_EQ(chdir(path("/work").c_str()), 0);
+        WorkDirTest::SetUp();
         platform::setLogSink([this](int prio, const std::string& t) {
             if (prio <= 3) errors.push_back(t);
         });
@@ -32,8 +30,7 @@ protected:
     void TearDown() override {
         platform::setLogSink(nullptr);
         if (st->fb) fbDestroy(st->fb, true);
-        ASSERT_EQ(chdir(oldCwd_), 0);
-        SandboxTest::TearDown();
+        WorkDirTest::TearDown();
     }
     void screen(int w, int h, int bpp) {
         st->fb = fbCreate(w, h, bpp, nullptr);
@@ -59,9 +56,6 @@ protected:
 
     TestStation st;
     std::vector<std::string> errors;
-
-private:
-    char oldCwd_[PATH_MAX];
 };
 
 TEST_F(PngTest, SmallPictureGoesToTheTopLeftCorner) {
