@@ -12,3 +12,5 @@ int ReadLanParam() {
     NotBuilt("network settings");
     return -1;
 }
+void LoadTuneFromMEM(Works*, int) {}
+void LogTempFunction(Works*, int) {}

@@ -1,11 +1,15 @@
+#include "ui/error_reset.h"
 #include "ui/errors.h"
 #include "ui/gpio.h"
+#include "ui/labels.h"
 #include "ui/nuova.h"
 
-void InitMenuNova(Works*) {}
+// The menus come later; the error catalogue they fill is ready now.
+void InitMenuNova(Works* works) { InitErrorCatalogue(works); }
 void LoadButtons(Works*, RixParams) {}
 void GPIO(Works*) {}
-void AddErrore(Works*, int) {}
-void DeleteErrore(Works*, int) {}
-int ExistError(Works*, int) { return 0; }
-int ExistAnError(Works*) { return -1; }
+// Soft-key captions: written by the menu code once it exists.
+void SetAttenuatorLabel(Works*) {}
+void SetManualTuneModeCaption(Works*, const char*) {}
+// Error reset: built with the error tiles.
+void GestErroreSerial(Works*) {}

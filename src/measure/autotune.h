@@ -1,0 +1,5 @@
+// Automatic tuning: one search step per status reply.
+#pragma once
+struct Works;
+
+void TuneTask(Works* works);
