@@ -74,6 +74,7 @@ Station& station() {
 void removeRoot() {
     const std::string& root = station().root;
     unlink((root + "/dev/fb0").c_str());
+    unlink((root + "/dev/tty0").c_str());  // made by the cursor command's redirection
     rmdir((root + "/dev").c_str());
     rmdir(root.c_str());
 }

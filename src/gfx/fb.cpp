@@ -92,6 +92,11 @@ inline bool canDraw(FrameBuffer* fb) { return fb && (fb->pixelBytes == 2 || fb->
 
 }  // namespace
 
+std::recursive_mutex& fbMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 int fbPixelBytes(int bpp) {
     switch (bpp) {
         case 4: case 8: return 1;
@@ -178,16 +183,21 @@ FrameBuffer* fbInit() {
 }
 
 void fbRealize(FrameBuffer* fb) {
-    if (fb) memcpy(fb->screen, fb->draw, fb->size);
+    if (!fb) return;
+    std::lock_guard<std::recursive_mutex> lock(fbMutex());
+    memcpy(fb->screen, fb->draw, fb->size);
 }
 
 void fbSetBack(FrameBuffer* fb) {
-    if (fb) memcpy(fb->draw, fb->background, fb->size);
+    if (!fb) return;
+    std::lock_guard<std::recursive_mutex> lock(fbMutex());
+    memcpy(fb->draw, fb->background, fb->size);
 }
 
 void DrawHorizontalLine(int x0, int y, int x1, uint8_t red, uint8_t green, uint8_t blue, FrameBuffer* fb,
                         int toBackground) {
     if (!canDraw(fb)) return;
+    std::lock_guard<std::recursive_mutex> lock(fbMutex());
     uint8_t* buf = target(fb, toBackground);
     for (int x = x0; x < x1; ++x) plot(fb, buf, x, y, red, green, blue);
 }
@@ -195,6 +205,7 @@ void DrawHorizontalLine(int x0, int y, int x1, uint8_t red, uint8_t green, uint8
 void DrawLine(int x0, int y0, int x1, int y1, uint8_t red, uint8_t green, uint8_t blue, FrameBuffer* fb,
               int toBackground) {
     if (!canDraw(fb) || (x0 == x1 && y0 == y1)) return;
+    std::lock_guard<std::recursive_mutex> lock(fbMutex());
     uint8_t* buf = target(fb, toBackground);
     int dx = x1 - x0, dy = y1 - y0;
     int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;

@@ -1,6 +1,7 @@
 // The framebuffer descriptor and the drawing primitives.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 struct Works;
 
@@ -17,6 +18,11 @@ struct FrameBuffer {
 };
 
 FrameBuffer* fbInit();
+
+// Serialises access to the frame buffers between threads: every primitive, text and picture call
+// holds it while it touches a buffer, so a frame copy never meets a half-written pixel. A thread
+// may hold it around a whole frame; take it before any font work (never the other way round).
+std::recursive_mutex& fbMutex();
 void fbRealize(FrameBuffer* fb);
 void fbSetBack(FrameBuffer* fb);
 

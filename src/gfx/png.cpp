@@ -19,6 +19,7 @@ struct PngLoad {
     png_infop info = nullptr;
     png_bytep* rows = nullptr;
     png_uint_32 rowCount = 0;
+    png_uint_32 width = 0;
 
     ~PngLoad() {
         if (rows) {
@@ -31,11 +32,11 @@ struct PngLoad {
 };
 
 // Copies the decoded picture to the top-left corner as blue, green, red, 0; alpha is ignored.
-void copyPicture(const PngLoad& load, png_uint_32 width, png_uint_32 height, FrameBuffer* fb, uint8_t* buf) {
-    for (png_uint_32 r = 0; r < height; ++r) {
+void copyPicture(const PngLoad& load, FrameBuffer* fb, uint8_t* buf) {
+    for (png_uint_32 r = 0; r < load.rowCount; ++r) {
         const png_bytep src = load.rows[r];
         uint8_t* dst = buf + static_cast<size_t>(r) * fb->lineLength;
-        for (png_uint_32 c = 0; c < width; ++c) {
+        for (png_uint_32 c = 0; c < load.width; ++c) {
             dst[c * 4 + 0] = src[c * 4 + 2];
             dst[c * 4 + 1] = src[c * 4 + 1];
             dst[c * 4 + 2] = src[c * 4 + 0];
@@ -44,22 +45,22 @@ void copyPicture(const PngLoad& load, png_uint_32 width, png_uint_32 height, Fra
     }
 }
 
-// The libpng part of the load; it longjmps back here on a decoding error, so it keeps no C++
-// objects with destructors of its own.
-void decode(PngLoad& load, const char* name, FrameBuffer* fb, uint8_t* buf) {
+// The libpng part of the load, true when the whole picture is decoded into load.rows. libpng
+// longjmps back here on a decoding error, so this frame keeps no C++ objects with destructors.
+bool decode(PngLoad& load, const char* name, const FrameBuffer* fb) {
     load.reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!load.reader) {
         platform::logError("%s PNG_create_read_struct failed", name);
-        return;
+        return false;
     }
     load.info = png_create_info_struct(load.reader);
     if (!load.info) {
         platform::logError("%s PNG_create_info_struct failed", name);
-        return;
+        return false;
     }
     if (setjmp(png_jmpbuf(load.reader))) {
         platform::logError("%s error during init_io", name);
-        return;
+        return false;
     }
     png_init_io(load.reader, load.file);
     png_set_sig_bytes(load.reader, 8);
@@ -70,27 +71,27 @@ void decode(PngLoad& load, const char* name, FrameBuffer* fb, uint8_t* buf) {
     int colorType = png_get_color_type(load.reader, load.info);
     if (width > static_cast<png_uint_32>(fb->width)) {
         platform::logError("%s image has %d cols not %d", name, static_cast<int>(width), fb->width);
-        return;
+        return false;
     }
     if (height > static_cast<png_uint_32>(fb->height)) {
         platform::logError("%s image has %d rows not %d", name, static_cast<int>(height), fb->height);
-        return;
+        return false;
     }
     if (bitDepth != 8 || fb->pixelBytes != 4 || colorType != PNG_COLOR_TYPE_RGBA) {
         platform::logError("%s image has %d pixels not %d or color_type is %d not %d", name, bitDepth,
                            fb->pixelBytes, colorType, PNG_COLOR_TYPE_RGBA);
-        return;
+        return false;
     }
     png_set_interlace_handling(load.reader);
     png_read_update_info(load.reader, load.info);
     if (setjmp(png_jmpbuf(load.reader))) {
         platform::logError("%s error during reading image", name);
-        return;
+        return false;
     }
     load.rows = static_cast<png_bytep*>(calloc(height, sizeof(png_bytep)));
     if (!load.rows) {
         platform::logError("%s unable to alloc row_pointers for image", name);
-        return;
+        return false;
     }
     load.rowCount = height;
     size_t rowBytes = png_get_rowbytes(load.reader, load.info);
@@ -98,13 +99,12 @@ void decode(PngLoad& load, const char* name, FrameBuffer* fb, uint8_t* buf) {
         load.rows[r] = static_cast<png_bytep>(malloc(rowBytes));
         if (!load.rows[r]) {
             platform::logError("%s unable to alloc row_pointers[%d] for image", name, static_cast<int>(r));
-            return;
+            return false;
         }
     }
-    // Decoded whole before anything is copied, so a broken picture leaves the buffer as it was.
     png_read_image(load.reader, load.rows);
-    copyPicture(load, width, height, fb, buf);
-    if (buf == fb->draw) fbRealize(fb);
+    load.width = width;
+    return true;
 }
 
 }  // namespace
@@ -125,5 +125,9 @@ void getPng(Works* works, int toBackground) {
         platform::logError("%s image is not a PNG file", name);
         return;
     }
-    decode(load, name, fb, toBackground ? fb->background : fb->draw);
+    // Decoded whole before anything is copied, so a broken picture leaves the buffers as they were.
+    if (!decode(load, name, fb)) return;
+    std::lock_guard<std::recursive_mutex> lock(fbMutex());
+    copyPicture(load, fb, toBackground ? fb->background : fb->draw);
+    if (!toBackground) fbRealize(fb);
 }

@@ -81,7 +81,12 @@ bool WriteScreenPng(const std::string& path, const uint8_t* screen, int width, i
 
 bool WriteFrameBufferPng(const std::string& path, const FrameBuffer* fb) {
     if (!fb || fb->pixelBytes != 4) return false;
-    return WriteScreenPng(path, fb->screen, fb->width, fb->height, fb->lineLength);
+    std::vector<uint8_t> copy;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fbMutex());
+        copy.assign(fb->screen, fb->screen + fb->size);
+    }
+    return WriteScreenPng(path, copy.data(), fb->width, fb->height, fb->lineLength);
 }
 
 bool SnapshotScreenFile(const std::string& path, const std::string& screenFile) {
@@ -90,6 +95,9 @@ bool SnapshotScreenFile(const std::string& path, const std::string& screenFile) 
     std::vector<uint8_t> screen(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 0);
     if (!in) return false;
     // A screen file shorter than a frame shows black below its end.
-    in.read(reinterpret_cast<char*>(screen.data()), static_cast<std::streamsize>(screen.size()));
+    {
+        std::lock_guard<std::recursive_mutex> lock(fbMutex());
+        in.read(reinterpret_cast<char*>(screen.data()), static_cast<std::streamsize>(screen.size()));
+    }
     return WriteScreenPng(path, screen.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4);
 }

@@ -134,6 +134,7 @@ void TTFLoad(const char* filename, int pixelSize, int index) {
 void putString(int index, int x, int y, const char* text, uint8_t red, uint8_t green, uint8_t blue,
                FrameBuffer* fb, int mirror, int rotate, int flip, int toBackground) {
     if (!fb || !text || !validSlot(index)) return;
+    std::lock_guard<std::recursive_mutex> fbLock(fbMutex());
     std::lock_guard<std::mutex> lock(fontMutex);
     if (!face[index]) return;
     uint8_t* buf = toBackground ? fb->background : fb->draw;

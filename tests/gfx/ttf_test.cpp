@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +81,12 @@ TEST_F(TextTest, BlendIsScaledBackgroundPlusAndedComponent) {
             ASSERT_EQ(p[0], keep + (c.b & a)) << i;
             ASSERT_EQ(p[1], keep + (c.g & a)) << i;
             ASSERT_EQ(p[2], keep + (c.r & a)) << i;
-            if (a) ASSERT_EQ(p[3], 0);
-            if (a == 128 && c.r == 255) EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{127, 127, 255}));
+            if (a) {
+                ASSERT_EQ(p[3], 0);
+            }
+            if (a == 128 && c.r == 255) {
+                EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{127, 127, 255}));
+            }
         }
     }
 }
@@ -168,6 +174,37 @@ TEST_F(FontLoadTest, LoadsThroughTheRootAndReportsFailures) {
     EXPECT_TRUE(has("Loading face: filename=/opt/fonts/missing.ttf"));
     EXPECT_FALSE(TTFSlotLoaded(16));
     platform::setLogSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The supervision loop and the input loop draw at the same time; the glyph cache, the faces and
+// the buffers must stay consistent (run under ThreadSanitizer to see races).
+TEST(TextThreads, ConcurrentDrawingKeepsGlyphsIntact) {
+    TTFLoad(kSans, 20, kSlot);
+    FbPtr fb{fbCreate(300, 100, 32, nullptr)};
+    FbPtr alone{fbCreate(300, 100, 32, nullptr)};
+    putString(kSlot, 10, 50, "Band:20m 14.070MHz", 250, 150, 0, alone.get(), 0, 0, 0, 0);
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        while (!stop) {
+            fbSetBack(fb.get());
+            DrawLine(0, 0, 299, 99, 255, 0, 0, fb.get(), 1);
+            putString(kSlot, 5, 90, "\xC3\xA8 other thread", 0, 200, 255, fb.get(), 0, 0, 0, 1);
+            getStringSpace(kSlot, "width");
+            fbRealize(fb.get());
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        std::lock_guard<std::recursive_mutex> frame(fbMutex());
+        memset(fb->draw, 0, fb->size);
+        putString(kSlot, 10, 50, "Band:20m 14.070MHz", 250, 150, 0, fb.get(), 0, 0, 0, 0);
+        ASSERT_EQ(0, memcmp(fb->draw, alone->draw, fb->size)) << i;
+    }
+    stop = true;
+    other.join();
 }
 
 }  // namespace
