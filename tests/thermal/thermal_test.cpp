@@ -126,11 +126,26 @@ TEST_F(Thermal, BackIntoOperationOnlyWhenTheLastAlarmEnds) {
     EXPECT_EQ(DrainRing(w), std::vector<int>{19});
 }
 
-TEST_F(Thermal, FrozenErrorListStillSwitchesProtectionsOn) {
+TEST_F(Thermal, FrozenErrorListStillSwitchesProtectionsOnOnce) {
     w->errorsBlocked = 1;
     step(61.0f);
     EXPECT_EQ(DrainRing(w), (std::vector<int>{18, 16}));
     EXPECT_FALSE(ExistError(w, 2));
+    step(61.5f);  // the next status reply: the alarm is in force already
+    EXPECT_TRUE(DrainRing(w).empty());
+    EXPECT_EQ(step(55.0f), "!!!! END TEMPERATURE ERROR (2)\n");
+    EXPECT_TRUE(DrainRing(w).empty());  // it did not take the amplifier out, so it does not put it back
+}
+
+TEST_F(Thermal, AlarmClearedByTheOperatorWhileHotComesBack) {
+    step(61.0f);
+    DrainRing(w);
+    DeleteErrore(w, 2);
+    step(61.0f);
+    EXPECT_TRUE(ExistError(w, 2));
+    EXPECT_EQ(DrainRing(w), (std::vector<int>{18, 16, 20}));
+    step(55.0f);
+    EXPECT_EQ(DrainRing(w), std::vector<int>{19});
 }
 
 TEST_F(Thermal, ProtectionsOff) {
