@@ -97,7 +97,7 @@ bool decodeOther(Works* w, const Reply& r) {
     auto is = [&](const char* k) { return a == k[0] && b == k[1]; };
     if (is("VS")) {
         std::string fw;
-        for (int i = 3; i < 10 && i < r.len; i++) fw += r.text[i];
+        for (int i = 3; i < 10 && i < r.len && r.text[i] != ';'; i++) fw += r.text[i];
         w->ampFirmware.set(fw);
     } else if (is("TU")) {
         w->tunerReply = r.at(2) - '0';
