@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -12,10 +10,9 @@
 #include "config/table_support.h"
 #include "config/tables.h"
 #include "core/threads.h"
+#include "support/wait_for.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class ThermalOverPty : public TableTest {
 protected:
@@ -43,8 +40,8 @@ protected:
         InitMicroCmd(w);
         IncPNTIn_CMDLinear(19, w);  // operating, not in bypass
         link = std::thread(Linear, w);
-        ASSERT_TRUE(waitFor([&] { return w->errorsBlocked == 0 && w->cmdRingCount == 0; }, 10));
-        ASSERT_TRUE(waitFor([&] { return !sim.snapshot().bypass; }, 2));
+        ASSERT_TRUE(WaitFor([&] { return w->errorsBlocked == 0 && w->cmdRingCount == 0; }, 10));
+        ASSERT_TRUE(WaitFor([&] { return !sim.snapshot().bypass; }, 2));
         w->startupDone = 1;
     }
     void TearDown() override {
@@ -55,14 +52,6 @@ protected:
         testing::internal::GetCapturedStderr();
         TableTest::TearDown();
     }
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     bool sent(const std::vector<std::string>& rx, const std::string& cmd) {
         return std::find(rx.begin(), rx.end(), cmd) != rx.end();
     }
@@ -71,11 +60,11 @@ protected:
 TEST_F(ThermalOverPty, HeatSinkOverTheLimitTripsAndCoolingEndsIt) {
     sim.takeReceived();
     sim.setTemperatures(30, 59.6);
-    ASSERT_TRUE(waitFor([&] { return ExistError(w, 24); }, 5)) << "warning band";
+    ASSERT_TRUE(WaitFor([&] { return ExistError(w, 24); }, 5)) << "warning band";
     EXPECT_FALSE(ExistError(w, 22));
 
     sim.setTemperatures(30, 70);
-    ASSERT_TRUE(waitFor([&] { return ExistError(w, 22) && sim.snapshot().bypass; }, 5)) << "alarm";
+    ASSERT_TRUE(WaitFor([&] { return ExistError(w, 22) && sim.snapshot().bypass; }, 5)) << "alarm";
     EXPECT_FALSE(ExistError(w, 24));
     ampsim::Snapshot s = sim.snapshot();
     EXPECT_TRUE(s.protections);
@@ -90,19 +79,19 @@ TEST_F(ThermalOverPty, HeatSinkOverTheLimitTripsAndCoolingEndsIt) {
 
     // inside the hysteresis the alarm stays
     sim.setTemperatures(30, 59.5);
-    ASSERT_TRUE(waitFor([&] { return w->temp2 < 59.7f; }, 5));
+    ASSERT_TRUE(WaitFor([&] { return w->temp2 < 59.7f; }, 5));
     EXPECT_TRUE(ExistError(w, 22));
     EXPECT_TRUE(sim.snapshot().bypass);
 
     sim.setTemperatures(30, 45);
-    ASSERT_TRUE(waitFor([&] { return !ExistError(w, 22) && !sim.snapshot().bypass; }, 5)) << "end of alarm";
+    ASSERT_TRUE(WaitFor([&] { return !ExistError(w, 22) && !sim.snapshot().bypass; }, 5)) << "end of alarm";
     EXPECT_TRUE(ExistError(w, 21));  // stays listed until the operator clears the errors
     EXPECT_TRUE(sent(sim.takeReceived(), "AB0;"));
 }
 
 TEST_F(ThermalOverPty, FanFollowsTheCurve) {
     sim.setTemperatures(30, 47);  // the sample curve: 45 C -> 50 %
-    ASSERT_TRUE(waitFor([&] { return sim.snapshot().fanPercent == 50; }, 5));
+    ASSERT_TRUE(WaitFor([&] { return sim.snapshot().fanPercent == 50; }, 5));
     EXPECT_EQ(w->fanPercent, 50);
     EXPECT_EQ(w->fanSent, 50);
 }
