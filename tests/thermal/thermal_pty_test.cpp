@@ -96,4 +96,18 @@ TEST_F(ThermalOverPty, FanFollowsTheCurve) {
     EXPECT_EQ(w->fanSent, 50);
 }
 
+TEST_F(ThermalOverPty, FilterAndTuneMemoryReachTheAmplifier) {
+    LoadTabFiltri(w);  // the sample table
+    w->frequency = 14070000;
+    SetFilterFromfreq(w);
+    ASSERT_TRUE(WaitFor([&] { return sim.snapshot().filterWord == 0x08; }, 3));
+    TuneSlot slot{1, 2, 120, 75};
+    SaveTuneValsuTabRam(&slot, 3117, 0, w);
+    w->antennaIdx = 0;
+    IncPNTIn_CMDLinear(27, w);
+    ASSERT_TRUE(WaitFor([&] { return sim.snapshot().tuneWord == w->tuneValue && w->tuneC == 75; }, 3));
+    EXPECT_EQ(w->tuneL, 120);
+    EXPECT_EQ(w->tuneMode, 2);
+}
+
 }  // namespace
