@@ -1,6 +1,7 @@
 #include "amp/linear.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -51,6 +52,14 @@ bool writeAll(int fd, const char* data, int length) {
     return true;
 }
 
+// One poll of the wait: up to 1 ms, over as soon as a byte arrives. A hung-up line reports
+// readiness at once, so it gets the full millisecond instead.
+void waitOneMs(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int r = poll(&p, 1, 1);
+    if (r < 0 || (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) platform::sleepMs(1);
+}
+
 bool isCommandIndex(int s) {
     return (s >= 0 && s <= 1) || (s >= 7 && s <= 24) || (s >= 27 && s <= 28) || s == 30 ||
            (s >= 32 && s <= 41);
@@ -81,7 +90,7 @@ void waitReply(Works* w, ReplyBuffer& rb) {
     if (ioctl(fd, FIONREAD, &waiting) < 0) waiting = 0;
     if (waiting <= 0) {
         counterrortimeout++;
-        platform::sleepMs(1);
+        waitOneMs(fd);
         if (counterrortimeout > kReplyTimeoutPolls - 1) GestRetrayCMD(w);
         return;
     }

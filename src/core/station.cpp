@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <mutex>
 
 #include "amp/linear.h"
@@ -131,8 +130,8 @@ int StationMain() {
     static RixParams params;
     static std::mutex sendMutex, connectMutex, serMut;
     static int spectrumA[1024], spectrumB[1024];
-    auto works = std::make_unique<Works>();
-    Works* w = works.get();
+    // Never freed: the detached maintenance threads may still hold it while the process exits.
+    Works* w = new Works();
 
     FrameBuffer* fb = fbInit();
     snprintf(w->versionText, sizeof w->versionText, "%s", kVersionText);
@@ -209,7 +208,6 @@ int StationMain() {
     while (w->running) platform::sleepMs(1000);
 
     shutdown(w);
-    if (thInit.joinable()) thInit.join();
     signalTarget = nullptr;
     return 0;
 }

@@ -209,6 +209,8 @@ void JoinThreads(Works* w) {
     for (std::thread* t : {&thrKey, &thrFFT, &thrLeggi, &thrScrivi, &thrWsock, &thrCat, &thrCatSer, &thrSer,
                            &thrLin, &thrTime, &thrGPIO})
         if (t->joinable()) t->join();
-    for (std::thread* t : {&thInit, &thDebug, &thAggFw})
+    if (thInit.joinable()) thInit.join();
+    // The maintenance threads are never joined; they may outlive main's loop by design.
+    for (std::thread* t : {&thDebug, &thAggFw})
         if (t->joinable()) t->detach();
 }

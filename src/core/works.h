@@ -5,6 +5,7 @@
 #include "amp/thermal_fields.h"
 #include "config/setup.h"
 #include "config/table_fields.h"
+#include "gfx/gfx_fields.h"
 #include "core/types.h"
 #include "measure/supervision_fields.h"
 #include "measure/tuner_fields.h"
@@ -59,7 +60,7 @@ struct AuxFields {
 
 struct Works : CoreFields, SettingsFields, AuxFields, LinkFields, TelemetryFields, ThermalFields,
                TableFields, TunerFields, SupervisionFields, RadioFields, RemoteFields, ErrorFields,
-               UiFields {};
+               UiFields, GfxFields {};
 
 // Program-wide values of the setup file and the meters.
 extern std::atomic<double> TIME_LONG_PRESS;

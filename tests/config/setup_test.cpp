@@ -70,6 +70,8 @@ struct ReadCase {
     std::vector<std::pair<std::string, std::string>> writtenBack;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class SetupReadCases : public SetupFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SetupReadCases, ReadsAndWritesBack) {

@@ -1,0 +1,10 @@
+#!/bin/bash
+# Builds the page pictures and writes a review snapshot of each page, composed with sample needles,
+# captions, status boxes and soft keys:  scripts/gfx-snapshots.sh [build dir] [output dir]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$repo/build}
+out=${2:-$build/snapshots}
+cmake --build "$build" --target assets gfx_snapshots >/dev/null
+mkdir -p "$out"
+"$build/gfx_snapshots" "$build/assets" "$out"
