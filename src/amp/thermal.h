@@ -1,8 +1,10 @@
-// Temperature, fan and protection control, run after each status reply.
+// Temperature supervision, fan control and the protections of the amplifier.
 #pragma once
 struct Works;
 
-// Degrees Celsius from a 12-bit sensor reading.
+// NTC characteristic of the heat-sink sensors: temperature (C) and resistance (kOhm).
+extern const float K_T_R[34][2];
+
 float CalcolaTemp(int reading);
 void GestTemperatureFunction(Works* works, int alarmCode, int afterCode, int warnCode, float temperature,
                              float limit);

@@ -5,3 +5,4 @@
 void timer(Works*) {}
 void SearchCambioSoglie_TS(Works*) {}
 void TuneTask(Works*) {}
+double CalvTensVadcAmp(Works*, int) { return 0.0; }

@@ -17,4 +17,6 @@ struct UiFields {
     AInt memRow{0}, memCol{0};
     AInt hintFlags{0};
     AInt filterView{0};
+    // Last readings of the auxiliary micro-controller.
+    AInt tinyVersion{0}, tinyV12{0}, tinyV15{0}, tinyVamp{0};
 };

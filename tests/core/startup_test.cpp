@@ -18,7 +18,9 @@ protected:
     pid_t pid = -1;
     std::string log() { return readFile("/zorvel.log"); }
 
+    // The selected bank is in RIX mode, so that the EXT IO link starts and marks the end of start-up.
     void start() {
+        if (!exists("/opt/set/antenna_b1.txt")) writeFile("/opt/set/antenna_b1.txt", "!Rix\n");
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -105,8 +107,7 @@ TEST_F(Startup, FirstStartCreatesSetupAndStopsCleanlyOnSigterm) {
     const char* order[] = {"START Main ---", "ZORVEL version 0.059", "Init CRT ... ", "Init Setup! ", "ModeWorkIdx ",
                            "Time Loading ...10..", "Time Loading ... 1..", "Close..",
                            "Communicator operations end", "Communicator joined Key end",
-                           "Communicator joined Wsocket end", "Communicator joined CatSerial end",
-                           "Communicator joined Serial end", "Communicator joined Linear end",
+                           "Communicator joined Wsocket end", "Communicator joined Serial end", "Communicator joined Linear end",
                            "Communicator joined Time end", "Communicator joined GPIO end", "Closed!"};
     size_t at = 0;
     for (const char* step : order) {
@@ -116,4 +117,5 @@ TEST_F(Startup, FirstStartCreatesSetupAndStopsCleanlyOnSigterm) {
     }
     EXPECT_EQ(l.find("Communicator joined FFT end"), std::string::npos);
     EXPECT_EQ(l.find("Communicator joined Cat end"), std::string::npos);
+    EXPECT_EQ(l.find("Communicator joined CatSerial end"), std::string::npos);  // RIX mode: no FT-817 link
 }
