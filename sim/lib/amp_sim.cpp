@@ -341,6 +341,10 @@ void AmpSim::setVariant(char v) {
     std::lock_guard<std::mutex> lock(m_);
     variant_ = v;
 }
+void AmpSim::setCalibration(const Calibration& c) {
+    std::lock_guard<std::mutex> lock(m_);
+    cal_ = c;
+}
 void AmpSim::setReplyDelayMs(int ms) { replyDelayMs_ = std::max(0, ms); }
 
 void AmpSim::silence(int n, const std::string& letters) {
@@ -422,6 +426,7 @@ std::string AmpSim::control(const std::string& line) {
     else if (cmd == "heat-speed" && in >> a) setHeatSpeed(a);
     else if (cmd == "variant" && in >> word && word.size() == 1) setVariant(word[0]);
     else if (cmd == "delay" && in >> n) setReplyDelayMs(n);
+    else if (cmd == "calib" && in >> a >> b >> c && a > 0 && b > 0 && c > 0) setCalibration({a, b, c});
     else if (cmd == "silence" && in >> n) {
         in >> word;
         silence(n, word);

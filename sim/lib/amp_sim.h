@@ -98,6 +98,8 @@ public:
     void setHeatSpeed(double factor);
     void setVariant(char variant);
     void setReplyDelayMs(int ms);
+    // Meter calibration of the band in use (the station's band table should agree with it).
+    void setCalibration(const Calibration& c);
     int replyDelayMs() const { return replyDelayMs_; }
 
     // Faults, each for the next n commands (letters: only commands starting with them; "" = any).
@@ -131,7 +133,7 @@ private:
     Calibration cal_;
     double ambient_ = 25, heatSpeed_ = 1;
     char variant_ = '0';
-    int replyDelayMs_ = 0;
+    std::atomic<int> replyDelayMs_{0};
     int silenceN_ = 0, lowerN_ = 0, refuseN_ = 0, garbleN_ = 0;
     std::string silenceLetters_, refuseLetters_;
     double lastModelTime_ = -1;

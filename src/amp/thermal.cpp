@@ -107,8 +107,12 @@ void GestTemperatureFunction(Works* works, int alarmCode, int afterCode, int war
                              float limit) {
     float lower = limit - works->isteresi1;
     uint32_t bit = 1u << (alarmCode & 31);
+    bool inForce = works->tempAlarmMask & bit;
     if (temperature > limit) {
         if (ExistError(works, alarmCode)) return;
+        // While the error list is frozen the alarm cannot be listed; without this it would start
+        // again on every status reply and flood the command ring.
+        if (inForce && (works->errorsBlocked & 1)) return;
         DeleteErrore(works, warnCode);
         DeleteErrore(works, afterCode);
         AddErrore(works, alarmCode);
@@ -126,7 +130,7 @@ void GestTemperatureFunction(Works* works, int alarmCode, int afterCode, int war
         }
         fprintf(stderr, "!!!!  TEMP ALLARM: %02.02f (%i)\n", temperature, alarmCode);
     } else if (temperature < lower) {
-        if (ExistError(works, alarmCode)) {
+        if (ExistError(works, alarmCode) || inForce) {
             DeleteErrore(works, alarmCode);
             works->tempAlarmMask &= ~bit;
             if (works->tempAlarmMask == 0 && works->tempBypassOwned) {

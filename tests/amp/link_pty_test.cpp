@@ -276,3 +276,35 @@ TEST(LinkPort, UnopenablePortEndsTheThreadWithTheFailureText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The link against raw bytes written by the test on the master side.
+TEST(LinkRawLine, OverlongReplyRestartsTheBuffer) {
+    TestStation st;
+    ampsim::Pty pty;
+    ASSERT_TRUE(pty.open());
+    st->setup->LinPort.set(pty.slavePath);
+    InitErrorCatalogue(st.get());
+    st->running = 1;
+    testing::internal::CaptureStderr();
+    std::thread t(Linear, st.get());
+    char b[64];
+    ASSERT_EQ(read(pty.master, b, 5), 5);  // the first status poll
+    EXPECT_EQ(std::string(b, 5), "4dST;");
+    std::string noise(620, 'x');
+    std::string tail = ampsim::Frame("SA2;");
+    // The buffer starts again after 500 bytes, so the frame arrives behind 120 bytes of noise.
+    ASSERT_EQ(write(pty.master, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
+    ASSERT_EQ(write(pty.master, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    st->running = 0;
+    t.join();
+    std::string err = testing::internal::GetCapturedStderr();
+    pty.close();
+    EXPECT_EQ(countOf(err, "<<<<<<<<<<<<<<<<<<<<ERROR COUNTER LINEAR (CounterLinear)\n"), 1);
+    EXPECT_EQ(countOf(err, "**** CHK ERROR!! "), 1);
+    EXPECT_EQ(countOf(err, "RETRAY ST"), 1);  // the spoilt reply is not understood: asked again
+}
+
+}  // namespace

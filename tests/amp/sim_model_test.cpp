@@ -38,6 +38,8 @@ TEST(AmpSimModel, ControlLines) {
     EXPECT_EQ(sim.control("tx on"), "ok");
     EXPECT_EQ(sim.control("freq 7100000"), "ok");
     EXPECT_EQ(sim.control("load 50 0"), "ok");
+    EXPECT_EQ(sim.control("calib 5e-6 3e-6 5e-6"), "ok");
+    EXPECT_EQ(sim.control("calib 0 1 1"), "error: calib 0 1 1");
     EXPECT_EQ(sim.control("silence 2 ST"), "ok");
     EXPECT_EQ(sim.control("bogus 1"), "error: bogus 1");
     EXPECT_EQ(sim.control("tx maybe"), "error: tx maybe");

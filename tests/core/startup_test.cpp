@@ -18,7 +18,9 @@ protected:
     pid_t pid = -1;
     std::string log() { return readFile("/zorvel.log"); }
 
+    // The selected bank is in RIX mode, so that the EXT IO link starts and marks the end of start-up.
     void start() {
+        if (!exists("/opt/set/antenna_b1.txt")) writeFile("/opt/set/antenna_b1.txt", "!Rix\n");
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -86,8 +88,8 @@ TEST_P(StartupWebSocket, ModeSelectsServerClientOrNeither) {
     writeFile("/opt/set/setup.txt", std::string("WebSocket: ") + mode + "\n");
     start();
     ASSERT_TRUE(waitFor([&] { return logHas("ModeWorkIdx"); }, 10)) << log();
-    // the start screen's countdown, then the starters up to the supervision loop
-    ASSERT_TRUE(waitFor([&] { return logHas("Timer thread started"); }, 30)) << log();
+    // the start screen's countdown, then the remote link starter
+    ASSERT_TRUE(waitFor([&] { return logHas("RIXread start"); }, 30)) << log();
     EXPECT_EQ(logHas(">>>>>>>>>> SOCKET SERVER start"), mode == '1');
     EXPECT_EQ(logHas(">>>>>>>>>> SOCKET CLIENT start"), mode == '2');
     EXPECT_EQ(stop(), 0);
@@ -99,15 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartupWebSocket, ::testing::Values('0', '1', '2
 TEST_F(Startup, FirstStartCreatesSetupAndStopsCleanlyOnSigterm) {
     start();
     ASSERT_TRUE(waitFor([&] { return exists("/opt/set/setup.txt"); }, 10));
-    // the bank's Generic work mode turns the EXT IO link off before its starter runs
-    ASSERT_TRUE(waitFor([&] { return logHas("Timer thread started"); }, 30)) << log();
+    ASSERT_TRUE(waitFor([&] { return logHas("RIXread start"); }, 30)) << log();
     EXPECT_EQ(stop(), 0);
     std::string l = log();
     const char* order[] = {"START Main ---", "ZORVEL version 0.059", "Init CRT ... ", "Init Setup! ", "ModeWorkIdx ",
                            "Time Loading ...10..", "Time Loading ... 1..", "Close..",
                            "Communicator operations end", "Communicator joined Key end",
-                           "Communicator joined Wsocket end",
-                           "Communicator joined Linear end",
+                           "Communicator joined Wsocket end", "Communicator joined Serial end", "Communicator joined Linear end",
                            "Communicator joined Time end", "Communicator joined GPIO end", "Closed!"};
     size_t at = 0;
     for (const char* step : order) {
@@ -117,4 +117,5 @@ TEST_F(Startup, FirstStartCreatesSetupAndStopsCleanlyOnSigterm) {
     }
     EXPECT_EQ(l.find("Communicator joined FFT end"), std::string::npos);
     EXPECT_EQ(l.find("Communicator joined Cat end"), std::string::npos);
+    EXPECT_EQ(l.find("Communicator joined CatSerial end"), std::string::npos);  // RIX mode: no FT-817 link
 }
