@@ -26,10 +26,8 @@ std::string rowNameOf(Works* w) {
 }
 
 int newestError(Works* w) {
-    int n = w->errorCount;
-    if (n <= 0) return -1;
-    if (n > 25) n = 25;
-    return w->errorList[n - 1];
+    std::vector<int> codes = ErrorListSnapshot(w);
+    return codes.empty() ? -1 : codes.back();
 }
 
 }  // namespace
