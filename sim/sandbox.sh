@@ -56,6 +56,9 @@ NET
 
 layout
 [ "$layout_only" = 1 ] && { echo "$root"; exit 0; }
+# A bank in which the amplifier operates, so that the meters of a watched station move (tests lay
+# out without it and see the factory table).
+for f in "$here"/demo/*; do [ -e "$f" ] && { [ -e "$root/opt/set/$(basename "$f")" ] || cp "$f" "$root/opt/set/"; }; done
 
 export ZORVEL_ROOT="$root"
 export PATH="$root/bin:$PATH"

@@ -79,6 +79,7 @@ protected:
     }
     // Sum of the screen bytes in a box: tells two drawings of one place apart.
     long screenSum(int x0, int y0, int x1, int y1) const {
+        std::lock_guard<std::recursive_mutex> lock(fbMutex());  // the loop draws meanwhile
         long sum = 0;
         for (int y = y0; y < y1; y++)
             for (int x = x0; x < x1; x++)
@@ -87,10 +88,12 @@ protected:
     }
     // With ZORVEL_TEST_SHOTS=DIR the screen is kept as DIR/name.png for a look.
     void shot(const char* name) const {
+        std::lock_guard<std::recursive_mutex> lock(fbMutex());
         if (const char* dir = getenv("ZORVEL_TEST_SHOTS")) WriteFrameBufferPng(std::string(dir) + "/" + name + ".png", fb);
     }
     // red, green, blue of a pixel on the screen
     std::array<int, 3> screenPixel(int x, int y) const {
+        std::lock_guard<std::recursive_mutex> lock(fbMutex());
         const uint8_t* p = fb->screen + y * fb->lineLength + x * fb->pixelBytes;
         return {p[2], p[1], p[0]};
     }
