@@ -106,4 +106,37 @@ TEST_F(Supervision, RixAbortsAKeyTuneWithoutCarrier) {
     EXPECT_EQ(w->autoTuneMode & 0x50, 0);
 }
 
+TEST_F(Supervision, RixTransmitStartsTuningAndTheHandshakeReturnsToRest) {
+    w->workMode = 1;
+    w->autoTuneMode = 0x01;
+    state.params.transmit = 1;  // the operator transmits
+    tick();
+    EXPECT_EQ(w->tuneRunning, 1);
+    EXPECT_EQ(w->autoTuneMode, 0x03);
+    // the tuning ended and the transceiver was told to stop: a dozen passes later all is at rest
+    w->tuneRunning = 0;
+    w->autoTuneMode = 0x01 | 0x02 | 0x08;
+    state.params.transmit = 0;
+    int passes = 0;
+    while ((w->autoTuneMode & 0x0A) && passes < 20) {
+        tick();
+        passes++;
+    }
+    EXPECT_EQ(w->autoTuneMode, 0x01);
+    EXPECT_EQ(passes, 13);  // mark is taken at the second pass (count 0 does not count as a mark)
+}
+
+TEST_F(Supervision, RixTuneHeldOffByTheExtIoLink) {
+    w->workMode = 1;
+    w->autoTuneMode = 0x01;
+    w->rixTuneHold = 2;
+    state.params.transmit = 1;
+    tick();
+    tick();
+    EXPECT_EQ(w->tuneRunning, 0);
+    EXPECT_EQ(w->rixTuneHold, 0);
+    tick();
+    EXPECT_EQ(w->tuneRunning, 1);
+}
+
 }  // namespace

@@ -64,4 +64,34 @@ TEST_F(ErrorScreen, ProtectionResetCycle) {
     EXPECT_EQ(w->errorFlags & 2, 2);
 }
 
+TEST_F(ErrorScreen, ResetBurstFollowsTheAmplifierState) {
+    const struct {
+        int status1, status2, standby;
+        std::vector<int> burst;
+    } cases[] = {
+        {0, 0, 0, {17, 19, 14}},
+        {0, 0, 1, {17, 20, 14}},
+        {2, 0, 0, {13, 17, 19, 14}},
+        {0, 0x20, 1, {13, 17, 20, 14}},
+    };
+    for (auto& c : cases) {
+        DrainRing(w);
+        w->ampStatus1 = c.status1;
+        w->ampStatus2 = c.status2;
+        w->standby = c.standby;
+        ResetBiasCmd(w);
+        EXPECT_EQ(DrainRing(w), c.burst) << c.status1 << " " << c.status2 << " " << c.standby;
+    }
+    // a restarted micro-controller gets its start-up commands again, then the reset
+    w->ampStatus2 = 0x80;
+    w->standby = 0;
+    ResetBiasCmd(w);
+    std::vector<int> sent = DrainRing(w);
+    ASSERT_GT(sent.size(), 4u);
+    EXPECT_EQ(sent.front(), 13);
+    EXPECT_EQ(sent[1], 0);  // the start-up sequence
+    std::vector<int> tail(sent.end() - 3, sent.end());
+    EXPECT_EQ(tail, (std::vector<int>{17, 19, 14}));
+}
+
 }  // namespace
