@@ -229,12 +229,14 @@ void timer(Works* w) {
     platform::logInfo("Timer thread started");
     InitGrid();
     TimerState st;
+    // The hold and decay timers follow elapsed time: the process's processor time grows far slower
+    // than the clock here, which stretched a 3 s peak hold to minutes.
     while (w->running) {
-        double start = platform::cpuSeconds();
+        double start = platform::monotonicSeconds();
         TimerTick(w, st);
         w->tickCount++;
         platform::sleepUs(w->tickPeriod);
-        TimerAccount(w, (platform::cpuSeconds() - start) * 1000.0);
+        TimerAccount(w, (platform::monotonicSeconds() - start) * 1000.0);
     }
     platform::logInfo("Timer operations end\n");
 }

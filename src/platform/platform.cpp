@@ -111,6 +111,12 @@ double cpuSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+double monotonicSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
 long nowSeconds() { return static_cast<long>(time(nullptr)); }
 
 void sleepMs(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

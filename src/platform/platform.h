@@ -30,6 +30,8 @@ void setLogSink(LogSink sink);
 
 // Processor time used by the whole process, in seconds.
 double cpuSeconds();
+// Steady elapsed time in seconds, for timers that must follow real time.
+double monotonicSeconds();
 // Wall-clock seconds since the epoch.
 long nowSeconds();
 void sleepMs(long ms);
