@@ -46,7 +46,10 @@ void GestioneAntennaAutomatica(Works* w) {
         int ant, atu, ampEnable, att;
     } e = {entry.ant, entry.atu, entry.ampEnable, entry.att};
 
-    if (e.ant != 0 && e.ant != w->antennaIdx + 1) {
+    // the table file is edited by hand: only the three antennas and the four attenuator steps count
+    bool antennaKnown = e.ant >= 1 && e.ant <= 3;
+    bool attKnown = e.att >= 0 && e.att <= 3;
+    if (antennaKnown && e.ant != w->antennaIdx + 1) {
         w->antennaIdx = e.ant - 1;
         if (w->menuIndex == 0) {
             char text[32];
@@ -68,8 +71,8 @@ void GestioneAntennaAutomatica(Works* w) {
             LabelByPassNova(w, "Off");
             IncPNTIn_CMDLinear(kCmdLeaveBypass, w);
         }
-        w->attKeyPos = e.att;
-        if (w->attenuator != e.att) {
+        if (attKnown) w->attKeyPos = e.att;
+        if (attKnown && w->attenuator != e.att) {
             w->attenuator = e.att;
             IncPNTIn_CMDLinear(kCmdAttenuator, w);
         }

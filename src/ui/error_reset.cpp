@@ -18,12 +18,15 @@ int typeOf(Works* w, int code) { return code >= 0 && code < 25 ? w->errorCatalog
 void removeWhere(Works* w, bool (*pick)(Works*, int)) {
     std::vector<int> codes = listed(w);
     int count = static_cast<int>(codes.size());
+    int removed = 0;
     for (int i = 0; i < static_cast<int>(codes.size()); i++) {
         int code = codes[i];
         if (!pick(w, code)) continue;
-        fprintf(stderr, "Del temp err: %i (%i , %i)\n", code, i, count);
+        // position in the list as it stands now, after the removals before it
+        fprintf(stderr, "Del temp err: %i (%i , %i)\n", code, i - removed, count);
         DeleteErrore(w, code);
         count--;
+        removed++;
     }
 }
 

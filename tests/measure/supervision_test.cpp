@@ -48,6 +48,24 @@ TEST_F(Supervision, BypassRowAndStandbyRow) {
     EXPECT_EQ(sent, expected);
 }
 
+TEST_F(Supervision, RowWithUnknownAntennaOrAttenuatorKeepsThem) {
+    AntennaEntry& e = w->antennaTab[3];  // 40m, as a hand-edited file may have it
+    e.ant = 7;
+    e.atu = 1;
+    e.ampEnable = 1;
+    e.att = 9;
+    w->antennaIdx = 1;
+    w->attenuator = 2;
+    w->attKeyPos = 2;
+    w->measuredFrequency = 7100000;
+    tick();
+    EXPECT_EQ(w->bandRowIdx, 3);
+    EXPECT_EQ(w->antennaIdx, 1);
+    EXPECT_EQ(w->attenuator, 2);
+    EXPECT_EQ(w->attKeyPos, 2);
+    EXPECT_EQ(DrainRing(w), (std::vector<int>{22, 39}));
+}
+
 TEST_F(Supervision, FrequencyOutsideEveryRowChangesNothing) {
     w->antennaIdx = 2;
     w->atuBypass = 0;

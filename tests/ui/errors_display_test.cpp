@@ -29,9 +29,19 @@ TEST_F(ErrorScreen, SevenErrorsShowTheSixNewest) {
 }
 
 TEST_F(ErrorScreen, KeyOneClearsAutoTuneWarnings) {
+    AddErrore(w, 3);
     AddErrore(w, 12);
     AddErrore(w, 13);
+    DeleteErrore(w, 3);
+    AddErrore(w, 16);
+    w->errorFlags = 4;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(GPIO_Errori(w), 1);
+    std::string out = ::testing::internal::GetCapturedStderr();
+    // each removal names the code's place in the list as it then stands
+    EXPECT_NE(out.find("Del temp err: 12 (0 , 3)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Del temp err: 13 (0 , 2)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Del temp err: 16 (0 , 1)\n"), std::string::npos) << out;
     EXPECT_EQ(w->errorCount, 0);
     EXPECT_EQ(w->errorFlags, 0);
     EXPECT_EQ(VerifyError(w), 0);

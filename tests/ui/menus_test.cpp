@@ -29,6 +29,34 @@ TEST_F(Menus, StartUpCaptionsExactly) {
     EXPECT_STREQ(AttVectStr[4], "StBy");
 }
 
+// Every start-up caption, key 1 to key 6, line 1 then line 2; the blanks place the text in its box.
+// Menu 0's formatted lines are checked above.
+TEST_F(Menus, EveryStartUpCaptionOfTheThirteenMenus) {
+    const char* const kCaptions[13][12] = {
+        {"  MEM", "BANK %i", " IN-ATT", "%sdB", "   ANT", "%d", "  TUNE", " ", "   SET", " ", "   VIEW ", " 1 "},
+        {" BACK ", " ", "  ", " ", "    UP", " ", "  DOWN", " ", " ", " ", "  ENTER", " "},
+        {" ", " ", " < ", " ", "   > ", " ", "      - ", " ", "     + ", " ", "  ENTER", " "},
+        {" BACK ", " ", " ", " ", "TUNE F", "  Off", "  TUNE", " ", "   ATU", "Off", "MANUAL", "Tune"},
+        {" BACK ", " ", " down L", " ", "   up L", " ", " down C", " ", "   up C", " ", "STARTTX", " "},
+        {"  ", " ", "  ", " ", "    ", " ", "     ", " ", " Retry", " ", "Cancel", " "},
+        {" BACK", " ", " INTERF", " ", "    UP", " ", "  DOWN", " ", "   UTIL", " ", " ENTER", " "},
+        {"BACK", " ", "  <", " ", "    >", " ", "  + ", " ", " - ", " ", "SAVE", " "},
+        {"  ESC", " ", "  BANK", "   0", "   ANT", "     1", " ", " ", " ", " ", "   SAVE", " "},
+        {"BACK", " ", "  COPY", " ", "   RESET", " ", "  ", " ", " ", " ", " ", " "},
+        {"BACK", " ", " ORIGIN", " ", "  DEST", " ", "  ", " ", " ", " ", " START", "COPY"},
+        {"BACK", " ", " BANK", " ", "  ", " ", "  ", " ", " ", " ", " START", "RESET"},
+        {" ESC", " ", "    UP", " ", "  DOWN", " ", " ", " ", "Enable", " ", "Disable", " "},
+    };
+    for (int m = 1; m < 13; m++)
+        for (int k = 0; k < 6; k++)
+            for (int l = 0; l < 2; l++)
+                EXPECT_EQ(GetCaption(m, k, l), kCaptions[m][k * 2 + l]) << "menu " << m << " key " << k + 1;
+    for (int k : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(GetCaption(0, k, 0), kCaptions[0][k * 2]) << "key " << k + 1;
+    for (int k : {3, 4, 5}) EXPECT_EQ(GetCaption(0, k, 1), kCaptions[0][k * 2 + 1]) << "key " << k + 1;
+    for (int m = 13; m < kMenuCount; m++) EXPECT_EQ(GetCaption(m, 0, 0), "");
+    for (int m = 0; m < 13; m++) EXPECT_EQ(Novamenu[m].flags, m == 0 ? 0x21 : m == 4 ? 0x01 : 0) << m;
+}
+
 TEST_F(Menus, LiveCaptionsOfTheShownMenuOnly) {
     w->numBanco = 0;
     w->attenuator = 3;
