@@ -40,5 +40,5 @@ struct TimerState {
     bool readTemperatures = true;  // the benchmark leaves the shell command out
 };
 void TimerTick(Works* works, TimerState& state);
-// The accounting after the sleep: dt is the processor time of the pass, in ms.
+// The accounting after the sleep: dt is the elapsed time of the pass (sleep included), in ms.
 void TimerAccount(Works* works, double dtMs);

@@ -54,7 +54,7 @@ TEST(MeterMath, PeakHoldThenAveraging) {
     EXPECT_FLOAT_EQ(w->peakFwd, 70);
 }
 
-TEST(MeterMath, PeakDecaysWhileHeldAndTimersCountProcessorTime) {
+TEST(MeterMath, PeakDecaysWhileHeldAndTimersCountTheTickTime) {
     TestStation st;
     Works* w = st.get();
     w->peakFwd = 10;
