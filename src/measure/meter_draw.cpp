@@ -15,6 +15,9 @@ constexpr int kPivotY = 260;
 constexpr int kLeftPivotX = 210, kRightPivotX = 590;
 
 void drawNeedle(FrameBuffer* fb, int px, float a, uint8_t r, uint8_t g, uint8_t b) {
+    // a reading without a value (a NaN coefficient of the band table) has no needle; its end point
+    // would not be a pixel
+    if (!std::isfinite(a)) return;
     double ex = px - 200.0 * sin(a) + 15.0 * cos(a + 1.5708463265);
     double ey = kPivotY - 200.0 * cos(a) + 15.0 * sin(a + 1.5708463265);
     for (int dx = -1; dx <= 1; dx++)
@@ -33,7 +36,7 @@ void powerText(Works* w, float watts, char* text, size_t size) {
     }
 }
 
-float limit(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+float limit(float v, float lo, float hi) { return !(v >= lo) ? lo : v > hi ? hi : v; }
 
 // The first peak of a meter is taken as it is; later ones go through the hold and averaging.
 void feedPeak(Works* w, AFloat& angle, AFloat& peak, void (*hold)(Works*, float), float value) {
@@ -51,7 +54,8 @@ void DrawMeters(Works* w) {
     float fwd = limit(w->pwrFwd, 0, w->ampVariant == '1' ? 120.f : 60.f);
     w->needleFwd = NeedleAngle(fwd, number_ofStep_meter_FWD);
     if (peaks) {
-        feedPeak(w, w->needlePeakFwd, w->peakFwd, CalcolaPwrPeak, w->pwrFwdPeak);
+        float peakIn = w->pwrFwdPeak;
+        feedPeak(w, w->needlePeakFwd, w->peakFwd, CalcolaPwrPeak, std::isnan(peakIn) ? 0.f : peakIn);
         w->needlePeakFwd = NeedleAngle(w->peakFwd, number_ofStep_meter_FWD);
     }
 

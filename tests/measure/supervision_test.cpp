@@ -1,6 +1,8 @@
 // Single passes of the supervision loop: frequency changes, antenna rows, screen saver.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "measure/tick_fixture.h"
 #include "platform/platform.h"
 
@@ -64,6 +66,23 @@ TEST_F(Supervision, RowWithUnknownAntennaOrAttenuatorKeepsThem) {
     EXPECT_EQ(w->attenuator, 2);
     EXPECT_EQ(w->attKeyPos, 2);
     EXPECT_EQ(DrainRing(w), (std::vector<int>{22, 39}));
+}
+
+TEST_F(Supervision, ReadingsWithoutAValueRestTheNeedles) {
+    // a "nan" coefficient in the band table makes every power reading NaN
+    w->enablePwrPeak = 1;
+    w->viewNumber = 1;
+    w->pwrFwd = NAN;
+    w->pwrFwdPeak = NAN;
+    w->pwrRefl = NAN;
+    tick();
+    tick();
+    EXPECT_FLOAT_EQ(w->needleFwd, NeedleAngle(0, 60));
+    EXPECT_FLOAT_EQ(w->needleRight, NeedleAngle(0, 60));
+    EXPECT_FLOAT_EQ(w->needlePeakFwd, NeedleAngle(0, 60));
+    w->pwrFwdPeak = 30;
+    tick();
+    EXPECT_FLOAT_EQ(w->peakFwd, 30);
 }
 
 TEST_F(Supervision, FrequencyOutsideEveryRowChangesNothing) {
