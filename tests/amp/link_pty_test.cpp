@@ -200,6 +200,24 @@ TEST_F(LinkOverPty, WrongCheckDigitsAreReportedAndTheReplyStillDecoded) {
     EXPECT_EQ(w->retryGiveUps.load(), 0);
 }
 
+TEST_F(LinkOverPty, ThirtyFirstQueuedCommandOverwritesTheFirst) {
+    capture();
+    IncPNTIn_CMDLinear(kCmdSelectAntenna, w);
+    for (int i = 0; i < 30; i++) IncPNTIn_CMDLinear(kCmdAskSettings, w);
+    startLink();
+    ASSERT_TRUE(waitFor([&] { return w->cmdRingCount == 0; }, 10));
+    ASSERT_TRUE(waitFor([&] { return sim.received().size() >= 62; }, 2));
+    captured();
+    std::vector<std::string> rx = sim.received();
+    int asks = 0;
+    for (const std::string& t : rx) {
+        EXPECT_NE(t.substr(0, 2), "SA");
+        if (t == "GS;") asks++;
+    }
+    EXPECT_EQ(asks, 30);
+    EXPECT_EQ(w->retryTotal.load(), 0);
+}
+
 TEST_F(LinkOverPty, NothingIsSentAfterTheUpdateCommand) {
     startUp();
     IncPNTIn_CMDLinear(30, w);
