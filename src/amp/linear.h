@@ -6,6 +6,44 @@
 
 struct Works;
 
+// Catalogue indices of the amplifier commands: what callers queue with IncPNTIn_CMDLinear and
+// what linearProcessStatus holds while the command is due. 2, 3 and 31 are link states.
+enum LinCmd : int {
+    kCmdVersion = 0,              // "VSM;"
+    kCmdStatus = 1,               // "ST;"
+    kCmdSelectAntenna = 7,        // "SA%d;"
+    kCmdAskFrequency = 8,         // "FM;"
+    kCmdSendFrequency = 9,        // "FA%011lu;"
+    kCmdAskTuneWord = 10,         // "MT;"
+    kCmdSendTuneWord = 11,        // "MT1%08X;"
+    kCmdFreqSensing = 12,         // "FS%01d%04d;"
+    kCmdClearProtections = 13,    // "CPFFFF;"
+    kCmdAttenuator = 14,          // "AT..;" of attenuator
+    kCmdAttenuatorTune = 15,      // "AT..;" of attenuatorTune
+    kCmdBothAttenuators = 16,     // "AT11;"
+    kCmdProtectionsOff = 17,      // "MP0;"
+    kCmdProtectionsOn = 18,       // "MP1;"
+    kCmdLeaveBypass = 19,         // "AB0;" amplifier operating
+    kCmdEnterBypass = 20,         // "AB1;" amplifier bypassed (standby)
+    kCmdAnSelect = 21,            // "AN%d;"
+    kCmdThresholds = 22,          // "TS...;"
+    kCmdFan = 23,                 // "FN1%03d;" of fanTarget
+    kCmdProtectionParams = 24,    // "PS...;"
+    kCmdRecallTune = 27,          // "MT1%08X;" recalled from the tune memory
+    kCmdFilter = 28,              // "SF30000%02x;"
+    kCmdUpdateMode = 30,          // "MR1;" then the link parks
+    kCmdNormalRun = 32,           // "MR0;"
+    kCmdGenericParams = 33,       // "GM%04d%04d;"
+    kCmdAskSettings = 34,         // "GS;"
+    kCmdWriteSettings = 35,       // "GS%s;"
+    kCmdReadEeprom0 = 36,         // "ER0000;"
+    kCmdReadEeprom1 = 37,         // "ER0001;"
+    kCmdReadEeprom2 = 38,         // "ER0002;"
+    kCmdTunerBypass = 39,         // "MT1%08X;" with the tuner bypassed
+    kCmdTunerReset = 40,          // "MT1%08X;" of 0x00800000
+    kCmdCpuFan = 41,              // "FN1%03d;" of cpuFan
+};
+
 // Link states besides the command indices.
 constexpr int kLinkWaiting = 2;
 constexpr int kLinkReplyComplete = 3;

@@ -20,8 +20,6 @@ const float K_T_R[34][2] = {
 namespace {
 
 constexpr float kTempMin = -10.0f, kTempMax = 80.0f;
-constexpr int kCmdProtectionsOff = 17, kCmdProtectionsOn = 18, kCmdBothAttenuators = 16;
-constexpr int kCmdLeaveBypass = 19, kCmdBypass = 20, kCmdFan = 23, kCmdCpuFan = 41;
 
 bool fanCurveHas(Works* works, int percent) {
     for (int i = 0; i < works->fanRowCount; i++)
@@ -126,7 +124,7 @@ void GestTemperatureFunction(Works* works, int alarmCode, int afterCode, int war
         works->tempAlarmMask |= bit;
         if (!(works->errorsBlocked & 1)) {
             if (!works->standbyRequested) works->tempBypassOwned = 1;
-            IncPNTIn_CMDLinear(kCmdBypass, works);
+            IncPNTIn_CMDLinear(kCmdEnterBypass, works);
         }
         fprintf(stderr, "!!!!  TEMP ALLARM: %02.02f (%i)\n", temperature, alarmCode);
     } else if (temperature < lower) {

@@ -12,8 +12,6 @@ const char* const kFilterPath = "/opt/set/filter.txt";
 
 namespace {
 
-constexpr int kCmdFilter = 28;
-
 // Calibration pair (watts at a meter reading) to the coefficient of watts = k * reading^2.
 // A zero reading (an empty or short row) gives 0 rather than an infinite or undefined value.
 float coefficient(float power, float reading) {

@@ -8,18 +8,6 @@
 #include "ui/labels.h"
 #include "ui/menus.h"
 
-namespace {
-enum : int {
-    kCmdAntenna = 7,
-    kCmdAttenuator = 14,
-    kCmdOperate = 19,
-    kCmdStandby = 20,
-    kCmdRecallTune = 27,
-    kCmdBypass = 39,
-    kCmdTuneReset = 40,
-};
-}  // namespace
-
 int AntennaRowOf(Works* w, long f, bool last) {
     int count = w->antennaCount;
     if (count > kAntennaEntries) count = kAntennaEntries;
@@ -44,7 +32,7 @@ void GestioneLoadTuneVal(Works* w, int resetIfNone) {
     if (!none)
         IncPNTIn_CMDLinear(kCmdRecallTune, w);
     else
-        IncPNTIn_CMDLinear(resetIfNone ? kCmdTuneReset : kCmdBypass, w);
+        IncPNTIn_CMDLinear(resetIfNone ? kCmdTunerReset : kCmdTunerBypass, w);
 }
 
 void GestioneAntennaAutomatica(Works* w) {
@@ -65,11 +53,11 @@ void GestioneAntennaAutomatica(Works* w) {
             snprintf(text, sizeof text, "Auto %d", e.ant);
             SetCaption(0, 2, 1, text);
         }
-        IncPNTIn_CMDLinear(kCmdAntenna, w);
+        IncPNTIn_CMDLinear(kCmdSelectAntenna, w);
     }
 
     if (e.atu == 1) {
-        IncPNTIn_CMDLinear(kCmdBypass, w);
+        IncPNTIn_CMDLinear(kCmdTunerBypass, w);
         fprintf(stderr, "TABLE CONFIG : BYPASS %i (%i)\n", e.atu, row);
     } else {
         GestioneLoadTuneVal(w, 1);
@@ -78,7 +66,7 @@ void GestioneAntennaAutomatica(Works* w) {
     if (e.ampEnable) {
         if (w->standby == 1) {
             LabelByPassNova(w, "Off");
-            IncPNTIn_CMDLinear(kCmdOperate, w);
+            IncPNTIn_CMDLinear(kCmdLeaveBypass, w);
         }
         w->attKeyPos = e.att;
         if (w->attenuator != e.att) {
@@ -86,7 +74,7 @@ void GestioneAntennaAutomatica(Works* w) {
             IncPNTIn_CMDLinear(kCmdAttenuator, w);
         }
     } else if (w->standby == 0) {
-        IncPNTIn_CMDLinear(kCmdStandby, w);
+        IncPNTIn_CMDLinear(kCmdEnterBypass, w);
         LabelByPassNova(w, "On");
     }
     SetAttenuatorLabel(w);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kCmdThresholds = 22;
-
 int limitReading(double v) {
     if (!(v >= 0)) return 0;  // a zero coefficient gives NaN or infinity: no usable threshold
     return v > 4095 ? 4095 : static_cast<int>(std::floor(v));

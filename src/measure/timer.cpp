@@ -23,7 +23,6 @@ const int SaveScreen[5] = {5, 10, 20, 30, 60};
 
 namespace {
 
-enum : int { kCmdFrequency = 9, kCmdAn = 21 };
 constexpr int kErrRixAborts = 14;
 
 // autoTuneMode bits shared with the EXT IO link
@@ -54,7 +53,7 @@ void frequencySource(Works* w, TimerState& st) {
         case 2:
             if (w->anSelect > 0) {
                 w->anSelect = 0;
-                IncPNTIn_CMDLinear(kCmdAn, w);
+                IncPNTIn_CMDLinear(kCmdAnSelect, w);
             }
             w->frequency = w->ft817Frequency.load();
             break;
@@ -62,7 +61,7 @@ void frequencySource(Works* w, TimerState& st) {
             w->frequency = w->measuredFrequency.load();
             if (w->anSelect > 0) {
                 w->anSelect = 0;
-                IncPNTIn_CMDLinear(kCmdAn, w);
+                IncPNTIn_CMDLinear(kCmdAnSelect, w);
             }
             break;
         default: break;
@@ -71,7 +70,7 @@ void frequencySource(Works* w, TimerState& st) {
 
 void frequencyChange(Works* w) {
     if (w->frequency == w->lastFrequency && w->bandRowIdx != -1) return;
-    if (w->workMode != 0) IncPNTIn_CMDLinear(kCmdFrequency, w);
+    if (w->workMode != 0) IncPNTIn_CMDLinear(kCmdSendFrequency, w);
     SetFilterFromfreq(w);
     SearchCambioSoglie_TS(w);
     GestioneAntennaAutomatica(w);
@@ -124,7 +123,7 @@ void rixMode(Works* w, TimerState& st) {
         if (st.params.an != w->anSelect && w->tuneRunning != 1 && w->rixTx == 0 &&
             (w->manualTxFlags & 0x30) == 0) {
             w->anSelect = st.params.an;
-            IncPNTIn_CMDLinear(kCmdAn, w);
+            IncPNTIn_CMDLinear(kCmdAnSelect, w);
         }
     }
     if (w->autoTuneMode & kAtEnabled) rixTuneHandshake(w, st);

@@ -10,14 +10,6 @@
 
 namespace {
 
-enum : int {
-    kCmdClearProtection = 13,
-    kCmdAttenuator = 14,
-    kCmdClear17 = 17,
-    kCmdOperate = 19,
-    kCmdStandby = 20,
-};
-
 // The list as it stands; removals go through DeleteErrore one by one.
 std::vector<int> listed(Works* w) { return ErrorListSnapshot(w); }
 
@@ -47,12 +39,12 @@ void VerifyWarningTemporaneiDopoResetBias(Works* w) {
 
 void ResetBiasCmd(Works* w) {
     if (w->ampStatus2 != 0 || (w->ampStatus1 & 2)) {
-        IncPNTIn_CMDLinear(kCmdClearProtection, w);
+        IncPNTIn_CMDLinear(kCmdClearProtections, w);
         fprintf(stderr, ">>> ERRORI: RESET Protezione AMPL!\n");
     }
     if (w->ampStatus2 & 0x80) InitMicroCmd(w);
-    IncPNTIn_CMDLinear(kCmdClear17, w);
-    IncPNTIn_CMDLinear(w->standby == 1 ? kCmdStandby : kCmdOperate, w);
+    IncPNTIn_CMDLinear(kCmdProtectionsOff, w);
+    IncPNTIn_CMDLinear(w->standby == 1 ? kCmdEnterBypass : kCmdLeaveBypass, w);
     IncPNTIn_CMDLinear(kCmdAttenuator, w);
 }
 

@@ -14,15 +14,6 @@
 
 namespace {
 
-enum : int {
-    kCmdClearProtection = 13,
-    kCmdTune15 = 15,
-    kCmdClear17 = 17,
-    kCmdTune18 = 18,
-    kCmdAn = 21,
-    kCmdThresholds = 22,
-};
-
 struct ViewPicture {
     const char* other;
     const char* w120;
@@ -83,18 +74,18 @@ void StartAutotune(Works* w) {
         state = tipo == '0' ? 0 : 450;
     }
     w->tuneStepState = state;
-    IncPNTIn_CMDLinear(kCmdTune18, w);
-    IncPNTIn_CMDLinear(kCmdTune15, w);
+    IncPNTIn_CMDLinear(kCmdProtectionsOn, w);
+    IncPNTIn_CMDLinear(kCmdAttenuatorTune, w);
     w->tsPwIn = 4095;
     IncPNTIn_CMDLinear(kCmdThresholds, w);
     w->atuBypass = 0;
-    IncPNTIn_CMDLinear(kCmdClearProtection, w);
-    IncPNTIn_CMDLinear(kCmdClear17, w);
+    IncPNTIn_CMDLinear(kCmdClearProtections, w);
+    IncPNTIn_CMDLinear(kCmdProtectionsOff, w);
     w->cmdBurst = 1;
     w->tuneRunning = 1;
     if (w->ampStatus0 & 1) {
         w->anSelect = 0;
-        IncPNTIn_CMDLinear(kCmdAn, w);
+        IncPNTIn_CMDLinear(kCmdAnSelect, w);
     }
     fprintf(stderr, "--------- START AUTO TUNE (%x) %i\n", w->autoTuneMode.load(), state);
 }

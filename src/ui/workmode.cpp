@@ -6,7 +6,6 @@
 #include "ui/errors.h"
 
 namespace {
-constexpr int kCmdGeneralSettings = 35;
 constexpr int kErrExtIo = 8;
 }  // namespace
 
@@ -40,5 +39,5 @@ void SetModeWorkIDX(Works* works) {
         default:
             break;
     }
-    IncPNTIn_CMDLinear(kCmdGeneralSettings, works);
+    IncPNTIn_CMDLinear(kCmdWriteSettings, works);
 }
