@@ -1,6 +1,6 @@
 #!/bin/bash
-# Builds the page pictures and writes a review snapshot of each page, composed with sample needles,
-# captions, status boxes and soft keys:  scripts/gfx-snapshots.sh [build dir] [output dir]
+# Builds the page pictures and writes a review snapshot of each page with the station's own drawing
+# over it (sample telemetry):  scripts/gfx-snapshots.sh [build dir] [output dir]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$repo/build}

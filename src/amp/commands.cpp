@@ -24,17 +24,20 @@ void adjustGeneralSettings(Works* w) {
     w->gsSettings.set(gs);
 }
 
-bool usesTuneWordFlag(int index) { return index == 27 || index == 39 || index == 40; }
+bool usesTuneWordFlag(int index) {
+    return index == kCmdRecallTune || index == kCmdTunerBypass || index == kCmdTunerReset;
+}
 
-// Changes the tune word for 27, 39 and 40 just before it is sent (the busy flag is held).
+// Changes the tune word of the recall, bypass and reset commands just before it is sent (the
+// busy flag is held).
 void prepareTuneWord(Works* w, int index) {
-    if (index == 27) {
+    if (index == kCmdRecallTune) {
         LoadTuneFromMEM(w, w->antennaIdx);
         w->atuBypass = 0;
-    } else if (index == 39) {
+    } else if (index == kCmdTunerBypass) {
         w->tuneValue = (w->tuneValue | kTuneModeBypass) & ~(kTuneModeLC | kTuneModeCL);
         w->atuBypass = 1;
-    } else if (index == 40) {
+    } else if (index == kCmdTunerReset) {
         w->tuneValue = kTuneModeCL;
         w->tuneC = 0;
         w->tuneL = 0;
@@ -42,11 +45,23 @@ void prepareTuneWord(Works* w, int index) {
     }
 }
 
+// The attenuator value that commands 14 to 16 send.
+int attenuatorValueOf(Works* w, int index) {
+    if (index == kCmdAttenuator) return w->attenuator;
+    if (index == kCmdAttenuatorTune) return w->attenuatorTune;
+    return 3;
+}
+
+bool isAttenuatorCommand(int index) {
+    return index == kCmdAttenuator || index == kCmdAttenuatorTune || index == kCmdBothAttenuators;
+}
+
 const char* echoPrefix(int index) {
     switch (index) {
-        case 21: case 23: case 24: case 28: case 33: return ">> ";
-        case 41: return ">>CPU ";
-        case 34: return ">>r: ";
+        case kCmdAnSelect: case kCmdFan: case kCmdProtectionParams: case kCmdFilter: case kCmdGenericParams:
+            return ">> ";
+        case kCmdCpuFan: return ">>CPU ";
+        case kCmdAskSettings: return ">>r: ";
         default: return nullptr;
     }
 }
@@ -54,25 +69,25 @@ const char* echoPrefix(int index) {
 // Effects of a command once its text is out.
 void afterSend(Works* w, int index) {
     switch (index) {
-        case 11: w->atuBypass = (w->tuneValue >> 16) & 1; break;
-        case 19:
+        case kCmdSendTuneWord: w->atuBypass = (w->tuneValue >> 16) & 1; break;
+        case kCmdLeaveBypass:
             w->standbyRequested = 0;
             fprintf(stderr, ">> AB0;\n");
             break;
-        case 20:
+        case kCmdEnterBypass:
             w->standbyRequested = 1;
             w->attKeyPos = 4;
             fprintf(stderr, ">> AB1;\n");
             break;
-        case 23:
+        case kCmdFan:
             w->fanPending = 0;
             w->fanSent = w->fanTarget.load();
             break;
-        case 41:
+        case kCmdCpuFan:
             w->fanPending = 0;
             w->fanSent = w->cpuFan.load();
             break;
-        case 30:
+        case kCmdUpdateMode:
             w->updateFlags |= 0x04;
             w->menuIndex = 0;
             break;
@@ -90,47 +105,52 @@ const char* AttenuatorText(int value) {
 int BuildLinearCommand(Works* w, int index, char* out, size_t size) {
     int n = 0;
     switch (index) {
-        case 0: n = put(out, size, "VSM;"); break;
-        case 1: n = put(out, size, "ST;"); break;
-        case 7: n = snprintf(out, size, "SA%d;", w->antennaIdx + 1); break;
-        case 8: n = put(out, size, "FM;"); break;
-        case 9: n = snprintf(out, size, "FA%011lu;", static_cast<unsigned long>(w->frequency.load())); break;
-        case 10: n = put(out, size, "MT;"); break;
-        case 11: case 27: case 39: case 40:
+        case kCmdVersion: n = put(out, size, "VSM;"); break;
+        case kCmdStatus: n = put(out, size, "ST;"); break;
+        case kCmdSelectAntenna: n = snprintf(out, size, "SA%d;", w->antennaIdx + 1); break;
+        case kCmdAskFrequency: n = put(out, size, "FM;"); break;
+        case kCmdSendFrequency:
+            n = snprintf(out, size, "FA%011lu;", static_cast<unsigned long>(w->frequency.load()));
+            break;
+        case kCmdAskTuneWord: n = put(out, size, "MT;"); break;
+        case kCmdSendTuneWord: case kCmdRecallTune: case kCmdTunerBypass: case kCmdTunerReset:
             n = snprintf(out, size, "MT1%08X;", w->tuneValue.load());
             break;
-        case 12: n = snprintf(out, size, "FS%01d%04d;", w->freqSensIn.load(), w->freqPeriodTime / 10); break;
-        case 13: n = put(out, size, "CPFFFF;"); break;
-        case 14: case 15: case 16: {
-            int v = index == 14 ? w->attenuator.load() : index == 15 ? w->attenuatorTune.load() : 3;
-            const char* t = AttenuatorText(v);
+        case kCmdFreqSensing:
+            n = snprintf(out, size, "FS%01d%04d;", w->freqSensIn.load(), w->freqPeriodTime / 10);
+            break;
+        case kCmdClearProtections: n = put(out, size, "CPFFFF;"); break;
+        case kCmdAttenuator: case kCmdAttenuatorTune: case kCmdBothAttenuators: {
+            const char* t = AttenuatorText(attenuatorValueOf(w, index));
             n = t ? put(out, size, t) : 0;
             break;
         }
-        case 17: n = put(out, size, "MP0;"); break;
-        case 18: n = put(out, size, "MP1;"); break;
-        case 19: n = put(out, size, "AB0;"); break;
-        case 20: n = put(out, size, "AB1;"); break;
-        case 21: n = snprintf(out, size, "AN%d;", w->anSelect.load()); break;
-        case 22:
+        case kCmdProtectionsOff: n = put(out, size, "MP0;"); break;
+        case kCmdProtectionsOn: n = put(out, size, "MP1;"); break;
+        case kCmdLeaveBypass: n = put(out, size, "AB0;"); break;
+        case kCmdEnterBypass: n = put(out, size, "AB1;"); break;
+        case kCmdAnSelect: n = snprintf(out, size, "AN%d;", w->anSelect.load()); break;
+        case kCmdThresholds:
             n = snprintf(out, size, "TS%04d%04d%04d%04d;", w->tsPwIn.load(), w->tsFwd.load(), w->tsRefl.load(),
                          w->tsCurrent.load());
             break;
-        case 23: n = snprintf(out, size, "FN1%03d;", w->fanTarget.load()); break;
-        case 24:
+        case kCmdFan: n = snprintf(out, size, "FN1%03d;", w->fanTarget.load()); break;
+        case kCmdProtectionParams:
             n = snprintf(out, size, "PS%04d%04d%04d%04d;", w->pSpar1.load(), w->pSpar2.load(), w->pSpar3.load(),
                          w->pSpar4.load());
             break;
-        case 28: n = snprintf(out, size, "SF30000%02x;", w->filterMask.load()); break;
-        case 30: n = put(out, size, "MR1;"); break;
-        case 32: n = put(out, size, "MR0;"); break;
-        case 33: n = snprintf(out, size, "GM%04d%04d;", w->gmPar1.load(), w->gmPar2.load()); break;
-        case 34: n = put(out, size, "GS;"); break;
-        case 35: n = snprintf(out, size, "GS%s;", w->gsSettings.str().c_str()); break;
-        case 36: n = put(out, size, "ER0000;"); break;
-        case 37: n = put(out, size, "ER0001;"); break;
-        case 38: n = put(out, size, "ER0002;"); break;
-        case 41: n = snprintf(out, size, "FN1%03d;", w->cpuFan.load()); break;
+        case kCmdFilter: n = snprintf(out, size, "SF30000%02x;", w->filterMask.load()); break;
+        case kCmdUpdateMode: n = put(out, size, "MR1;"); break;
+        case kCmdNormalRun: n = put(out, size, "MR0;"); break;
+        case kCmdGenericParams:
+            n = snprintf(out, size, "GM%04d%04d;", w->gmPar1.load(), w->gmPar2.load());
+            break;
+        case kCmdAskSettings: n = put(out, size, "GS;"); break;
+        case kCmdWriteSettings: n = snprintf(out, size, "GS%s;", w->gsSettings.str().c_str()); break;
+        case kCmdReadEeprom0: n = put(out, size, "ER0000;"); break;
+        case kCmdReadEeprom1: n = put(out, size, "ER0001;"); break;
+        case kCmdReadEeprom2: n = put(out, size, "ER0002;"); break;
+        case kCmdCpuFan: n = snprintf(out, size, "FN1%03d;", w->cpuFan.load()); break;
         default: n = 0; break;
     }
     if (n < 0 || static_cast<size_t>(n) >= size) return 0;
@@ -142,7 +162,7 @@ void SetAttenuatorCMD(Works* w, int value, int state) {
     const char* text = AttenuatorText(value);
     if (!text) {
         // Nothing to send; staying in this state would try again forever.
-        linearProcessStatus = 1;
+        linearProcessStatus = kCmdStatus;
         return;
     }
     writeLinearPort(w->linFD, text, static_cast<int>(strlen(text)), w);
@@ -151,25 +171,24 @@ void SetAttenuatorCMD(Works* w, int value, int state) {
 }
 
 int SendLinearCommand(Works* w, int index) {
-    if (index == 14 || index == 15 || index == 16) {
-        int v = index == 14 ? w->attenuator.load() : index == 15 ? w->attenuatorTune.load() : 3;
-        SetAttenuatorCMD(w, v, index);
+    if (isAttenuatorCommand(index)) {
+        SetAttenuatorCMD(w, attenuatorValueOf(w, index), index);
         return linearProcessStatus;
     }
     bool flag = usesTuneWordFlag(index);
     if (flag) WaitSemaforoTuneval(w);
     prepareTuneWord(w, index);
-    if (index == 35) adjustGeneralSettings(w);
+    if (index == kCmdWriteSettings) adjustGeneralSettings(w);
     char text[64];
     int n = BuildLinearCommand(w, index, text, sizeof text);
     if (n <= 0) {
         if (flag) StopSemaforoTuneval(w);
-        return 1;
+        return kCmdStatus;
     }
     LastCmdSent(w, text[0], text[1], index);
     writeLinearPort(w->linFD, text, n, w);
     if (flag) StopSemaforoTuneval(w);
     if (const char* prefix = echoPrefix(index)) fprintf(stderr, "%s%s\n", prefix, text);
     afterSend(w, index);
-    return index == 30 ? kLinkParked : kLinkWaiting;
+    return index == kCmdUpdateMode ? kLinkParked : kLinkWaiting;
 }

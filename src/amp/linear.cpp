@@ -61,8 +61,9 @@ void waitOneMs(int fd) {
 }
 
 bool isCommandIndex(int s) {
-    return (s >= 0 && s <= 1) || (s >= 7 && s <= 24) || (s >= 27 && s <= 28) || s == 30 ||
-           (s >= 32 && s <= 41);
+    return (s >= kCmdVersion && s <= kCmdStatus) || (s >= kCmdSelectAntenna && s <= kCmdProtectionParams) ||
+           s == kCmdRecallTune || s == kCmdFilter || s == kCmdUpdateMode ||
+           (s >= kCmdNormalRun && s <= kCmdCpuFan);
 }
 
 // Collects one framed reply byte by byte.
@@ -194,7 +195,7 @@ void GestRetrayCMD(Works* w) {
                 "---------------------------------------STOP RETRAY!! %c%c (%d, %d) Restart da ST (Timer: %i)\n",
                 l1, l2, w->retryTotal.load(), w->retryCount.load(), w->commWarnHold.load());
         w->retryGiveUps++;
-        linearProcessStatus = 1;
+        linearProcessStatus = kCmdStatus;
         w->retryCount = 0;
         return;
     }
@@ -205,7 +206,7 @@ void GestRetrayCMD(Works* w) {
 }
 
 void Linear(Works* w) {
-    linearProcessStatus = 1;
+    linearProcessStatus = kCmdStatus;
     OpenLinear(w);
     // Without a port there is nothing to do; the failure dialog's Retry starts the thread again.
     if (w->linFD < 0) return;
@@ -226,7 +227,7 @@ void Linear(Works* w) {
             linearProcessStatus = SendLinearCommand(w, state);
         } else {
             fprintf(stderr, "Linear: no command %d, back to status poll\n", state);
-            linearProcessStatus = 1;
+            linearProcessStatus = kCmdStatus;
         }
     }
     close(w->linFD);

@@ -1,8 +1,10 @@
 #include "amp/replies.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "amp/link_ring.h"
@@ -26,9 +28,10 @@ struct Reply {
     const char* text;
     int len;
     char at(int i) const { return i >= 0 && i < len ? text[i] : 0; }
-    // Plain decimal conversion of n characters: a non-digit ends the number.
-    long number(int pos, int n) const {
-        long v = 0;
+    // Plain decimal conversion of n characters: a non-digit ends the number. 64 bits, so that
+    // eleven digits cannot overflow where long has 32.
+    int64_t number(int pos, int n) const {
+        int64_t v = 0;
         for (int i = pos; i < pos + n; i++) {
             char c = at(i);
             if (c < '0' || c > '9') break;
@@ -106,8 +109,9 @@ bool decodeOther(Works* w, const Reply& r) {
         int ant = r.at(2) - '0' - 1;
         if (ant >= 0 && ant < 3) w->antennaIdx = ant;
     } else if (is("FM")) {
-        long f = r.number(3, 11);
-        if (f > 0) w->measuredFrequency = f;
+        // A value beyond the field's range can only be a garbled reply.
+        int64_t f = r.number(3, 11);
+        if (f > 0 && f <= std::numeric_limits<long>::max()) w->measuredFrequency = static_cast<long>(f);
     } else if (is("FA") || is("MT") || is("FS") || is("AT") || is("MP") || is("TS")) {
     } else if (is("CP")) {
         w->errorsBlocked &= ~1;
@@ -209,18 +213,18 @@ int nextAfterStatus(Works* w) {
     switch (w->tuneRunning.load()) {
         case 0: {
             int queued;
-            return CmdRingPop(w, &queued) ? queued : 8;
+            return CmdRingPop(w, &queued) ? queued : kCmdAskFrequency;
         }
         case 1:
             TuneTask(w);
-            return 11;
+            return kCmdSendTuneWord;
         case 2:
             w->tuneRunning = 1;
-            return 13;
+            return kCmdClearProtections;
         case 3:
             w->tuneRunning = 1;
-            return 1;
-        default: return 1;
+            return kCmdStatus;
+        default: return kCmdStatus;
     }
 }
 
@@ -309,7 +313,7 @@ float ComputeSwr(float fwd, float refl) {
 void DecodeCatCmd(Works* w, const char* text, int length) {
     Reply r{text, static_cast<int>(strnlen(text, kReplyBufferSize + 2))};
     if (r.len < 3) {
-        linearProcessStatus = 1;
+        linearProcessStatus = kCmdStatus;
         return;
     }
     char mark = r.text[2];
@@ -325,6 +329,6 @@ void DecodeCatCmd(Works* w, const char* text, int length) {
         retry(w, "cmd non riconosciuto", r);
         return;
     }
-    NextCmdPriority(w, 1);
+    NextCmdPriority(w, kCmdStatus);
     pause(20);
 }

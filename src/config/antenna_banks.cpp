@@ -154,9 +154,10 @@ void SaveToBank(Works* works, int bank, int antennaIdx) {
 }
 
 void DeleteFileConf(Works* works, int bank, int kind) {
-    if (bank < 0 || bank > 19 || kind < 0 || kind > 3) return;  // names no file
     if (!RemountTablesRW()) return;
-    std::string name = kind == 3 ? AntennaFileName(bank) : AtuFileName(bank, kind);
-    if (platform::runShell("rm -f " + name) != 0) platform::logError("can't delete file bank %d", bank);
+    if (bank >= 0 && bank <= 19 && kind >= 0 && kind <= 3) {  // other numbers name no file
+        std::string name = kind == 3 ? AntennaFileName(bank) : AtuFileName(bank, kind);
+        if (platform::runShell("rm -f " + name) != 0) platform::logError("can't delete file bank %d", bank);
+    }
     RemountRO();
 }

@@ -47,12 +47,15 @@ void setIfNumber(T& field, const std::string& text) {
 
 using Apply = std::function<void(Works*, const std::string&)>;
 
+// One line of the file: its key, where its text lives in the record, the working value derived from
+// it, how it is logged after reading and what is written back.
 struct Key {
     const char* name;
-    AChar* sw;                                // one-character field, or
-    std::function<void(const std::string&)> text;  // text field
-    Apply apply;                              // the working value derived from it
-    std::function<std::string(Works*)> shown; // value as logged after reading
+    AChar* sw;                                     // one-character field, or
+    std::function<void(const std::string&)> text;  // text field setter
+    Apply apply;                                   // the working value derived from it
+    std::function<std::string(Works*)> shown;      // value as logged after reading
+    std::function<std::string(Works*)> written;    // value as written (default: the record's text)
 };
 
 std::vector<Key> keys(Works* w) {
@@ -61,18 +64,15 @@ std::vector<Key> keys(Works* w) {
     auto sw = [](AChar& c) { return [&c](Works*) { return chr(c.load()); }; };
     std::vector<Key> k;
     auto addSwitch = [&](const char* name, AChar& c, Apply apply = nullptr) {
-        k.push_back({name, &c, nullptr, apply, sw(c)});
+        k.push_back({name, &c, nullptr, apply, sw(c), sw(c)});
     };
     auto addText = [&](const char* name, auto& t, Apply apply = nullptr,
                        std::function<std::string(Works*)> shown = nullptr) {
         auto* tp = &t;
-        if (!shown) shown = [tp](Works*) { return tp->str(); };
-        k.push_back({name, nullptr, [tp](const std::string& v) { tp->set(v); }, apply, shown});
+        auto record = [tp](Works*) { return tp->str(); };
+        k.push_back({name, nullptr, [tp](const std::string& v) { tp->set(v); }, apply, shown ? shown : record,
+                     record});
     };
-    auto u8digit = [&](AU8 Works::*f) {
-        return [f, digit](Works* w, const std::string& v) { w->*f = static_cast<uint8_t>(digit(v)); };
-    };
-    (void)u8digit;
     addSwitch("EnableKeyb", s->EnableKeyb);
     addSwitch("EnableSpi", s->EnableSpi);
     addSwitch("EnableTouch", s->EnableTouch);
@@ -91,6 +91,7 @@ std::vector<Key> keys(Works* w) {
     addText("AudioCompress", s->AudioCompress,
             [](Works* w, const std::string& v) { setIfNumber(w->audioCompress, v); },
             [](Works* w) { return str(w->audioCompress); });
+    k.back().written = k.back().shown;
     addText("Multiplier", s->Multiplier,
             [](Works* w, const std::string& v) {
                 if (auto m = parseInt(v)) w->audioFrameSamples = *m * 240;
@@ -102,7 +103,7 @@ std::vector<Key> keys(Works* w) {
                      short port;
                      if (sscanf(v.c_str(), "%hd", &port) == 1) w->tcpPort = port;
                  },
-                 [](Works* w) { return str(w->tcpPort); }});
+                 [](Works* w) { return str(w->tcpPort); }, [](Works* w) { return str(w->tcpPort); }});
     addText("CatPort", s->CatPort);
     addText("SerPort", s->SerPort);
     addText("LinPort", s->LinPort);
@@ -147,6 +148,7 @@ std::vector<Key> keys(Works* w) {
     addText("Divide", s->Divide,
             [](Works* w, const std::string& v) { w->divideSetting = parseInt(v).value_or(0); },
             [](Works* w) { return str(w->divideSetting); });
+    k.back().written = k.back().shown;
     auto plain = [](AInt& f) { return [&f](Works*, const std::string& v) { setIfNumber(f, v); }; };
     auto shownInt = [](AInt& f) { return [&f](Works*) { return str(f); }; };
     addText("MaxTempAllowed", s->MaxTempAllowed, plain(w->maxTempAllowed), shownInt(w->maxTempAllowed));
@@ -241,79 +243,10 @@ void regenerateDerived(Works* w) {
     s->CPUPercVentola.set(str(w->cpuPercVentola));
 }
 
-// The 67 lines of the file, in their order.
+// The 67 lines of the file, in the order of the key table.
 std::string fileText(Works* w) {
-    Setup* s = w->setup;
     std::string out;
-    auto line = [&out](const char* key, const std::string& value) { out += std::string(key) + ": " + value + "\n"; };
-    auto c = [](const AChar& ch) { return chr(ch.load()); };
-    line("EnableKeyb", c(s->EnableKeyb));
-    line("EnableSpi", c(s->EnableSpi));
-    line("EnableTouch", c(s->EnableTouch));
-    line("DelayedTouch", c(s->DelayedTouch));
-    line("EnableGPIO", c(s->EnableGPIO));
-    line("EnableRead", c(s->EnableRead));
-    line("EnableWrite", c(s->EnableWrite));
-    line("EnableCAT", c(s->EnableCAT));
-    line("EnableLinear", c(s->EnableLinear));
-    line("EnableTime", c(s->EnableTime));
-    line("WebSocket", c(s->WebSocket));
-    line("Pitch", s->Pitch.str());
-    line("Quality", s->Quality.str());
-    line("AudioIn", s->AudioIn.str());
-    line("InChannels", s->InChannels.str());
-    line("AudioCompress", str(w->audioCompress));
-    line("Multiplier", s->Multiplier.str());
-    line("AudioOut", s->AudioOut.str());
-    line("Server", s->Server.str());
-    line("TcpPort", str(w->tcpPort));
-    line("CatPort", s->CatPort.str());
-    line("SerPort", s->SerPort.str());
-    line("LinPort", s->LinPort.str());
-    line("NumAntenna", c(s->NumAntenna));
-    line("EnablePwrPeak", c(s->EnablePwrPeak));
-    line("TempMode", c(s->TempMode));
-    line("FreqSensIn", c(s->FreqSensIn));
-    line("FreqPeriodTime", s->FreqPeriodTime.str());
-    line("Attenuator", c(s->Attenuator));
-    line("AttenuatorTune", c(s->AttenuatorTune));
-    line("SWRescAutoTune", s->SWRescAutoTune.str());
-    line("ViewTimeStr", c(s->ViewTimeStr));
-    line("ViewTemp", c(s->ViewTemp));
-    line("MaxTemperature", s->MaxTemperature.str());
-    line("MaxTemperature2", s->MaxTemperature2.str());
-    line("AutoTuneMaxCicli", c(s->AutoTuneMaxCicli));
-    line("PowerUnits", c(s->PowerUnits));
-    line("SaveScreenIdx", c(s->SaveScreenIdx));
-    line("AutoTuneMode", c(s->AutoTuneMode));
-    line("EnableFFT", c(s->EnableFFT));
-    line("Divide", str(w->divideSetting));
-    line("MaxTempAllowed", s->MaxTempAllowed.str());
-    line("PSpar1", s->PSpar1.str());
-    line("PSpar2", s->PSpar2.str());
-    line("Isteresi1", c(s->Isteresi1));
-    line("Isteresi2", c(s->Isteresi2));
-    line("PSpar3", s->PSpar3.str());
-    line("PSpar4", s->PSpar4.str());
-    line("OffsetPlot", s->OffsetPlot.str());
-    line("CatSerialPort", s->CatSerialPort.str());
-    line("TUNEenabled", s->TUNEenabled.str());
-    line("NumBanco", s->NumBanco.str());
-    line("GMpar1", s->GMpar1.str());
-    line("GMpar2", s->GMpar2.str());
-    line("Peak_media", s->Peak_media.str());
-    line("Peak_ValDec", s->Peak_ValDec.str());
-    line("Peak_TimeDec", s->Peak_TimeDec.str());
-    line("Peak_Time", s->Peak_Time.str());
-    line("MAXbank", s->MAXbank.str());
-    line("BTN_longpress_Time", s->BTN_longpress_Time.str());
-    line("EnableDebug", c(s->EnableDebug));
-    line("Enable1600", c(s->Enable1600));
-    line("EnableLOGTemp", c(s->EnableLOGTemp));
-    line("AudioBuffers", s->AudioBuffers.str());
-    line("AutoTuneTipo", c(s->AutoTuneTipo));
-    line("CPUTempVentola", s->CPUTempVentola.str());
-    line("CPUPercVentola", s->CPUPercVentola.str());
+    for (const Key& k : keys(w)) out += std::string(k.name) + ": " + k.written(w) + "\n";
     return out;
 }
 

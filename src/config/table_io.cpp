@@ -14,6 +14,12 @@ bool ReadTableLine(FILE* f, std::string& line, int maxLen) {
     std::vector<char> buf(maxLen + 1);
     if (!fgets(buf.data(), maxLen + 1, f)) return false;
     line = buf.data();
+    // The rest of an overlong line is dropped: read as a line of its own it would add a row.
+    if (line.size() == (size_t)maxLen && line.back() != '\n') {
+        int c;
+        while ((c = fgetc(f)) != EOF && c != '\n') {
+        }
+    }
     if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;

@@ -6,8 +6,8 @@
 // Opens a system path (mapped under the root) for reading; nullptr when it cannot be opened.
 FILE* OpenTable(const char* path);
 
-// Reads the next line of at most maxLen characters into line, removing one trailing line feed
-// and then one trailing carriage return. Returns false at the end of the file.
+// Reads the next line into line, keeping at most its first maxLen characters, removing one
+// trailing line feed and then one trailing carriage return. Returns false at the end of the file.
 bool ReadTableLine(FILE* f, std::string& line, int maxLen);
 
 // Counts the rows of a table file (every line not starting with ';', empty ones included) and

@@ -153,11 +153,14 @@ void ExitThreadRemote(Works* w) {
 
 void InitMicroCmd(Works* w) {
     fprintf(stderr, "Init CRT ... \n");
-    for (int idx : {0, 36, 37, 38, 17}) IncPNTIn_CMDLinear(idx, w);
+    for (int idx : {kCmdVersion, kCmdReadEeprom0, kCmdReadEeprom1, kCmdReadEeprom2, kCmdProtectionsOff})
+        IncPNTIn_CMDLinear(idx, w);
     SearchCambioSoglie_TS(w);
     w->fanTarget = 100;
     w->fanPercent = 100;
-    for (int idx : {23, 21, 7, 12, 11, 24, 33, 34, 13, 32}) IncPNTIn_CMDLinear(idx, w);
+    for (int idx : {kCmdFan, kCmdAnSelect, kCmdSelectAntenna, kCmdFreqSensing, kCmdSendTuneWord,
+                    kCmdProtectionParams, kCmdGenericParams, kCmdAskSettings, kCmdClearProtections, kCmdNormalRun})
+        IncPNTIn_CMDLinear(idx, w);
 }
 
 void LoadThread(Works* w) {

@@ -18,20 +18,48 @@ constexpr int kLabelSlot = 6, kUnitSlot = 8, kFreqSlot = 4;
 // First level of the middle half of the line, shown stretched on the narrow view.
 constexpr int kNarrowFirstLevel = 213;
 
-void derive() {
-    int dx = divX > 0 ? divX.load() : 1, dy = divY > 0 ? divY.load() : 1;
-    r_x = (SchermoWidth - borderLeft - borderRight) / dx;
-    r_y = (SchermoHeight - borderTop - borderBottom) / dy;
+// The division counts of one frame: the change of view may alter them while a frame is drawn, and
+// the lines, labels and bounds of that frame must all use the same ones.
+struct Divisions {
+    int x, y;
+};
+
+Divisions divisions() {
+    int dx = divX, dy = divY;
+    return {dx > 0 ? dx : 1, dy > 0 ? dy : 1};
+}
+
+void derive(Divisions d) {
+    r_x = (SchermoWidth - borderLeft - borderRight) / d.x;
+    r_y = (SchermoHeight - borderTop - borderBottom) / d.y;
     bound_left = borderLeft.load();
-    bound_right = borderLeft + divX * r_x;
+    bound_right = borderLeft + d.x * r_x;
     b_top = borderTop.load();
-    b_bottom = borderTop + divY * r_y;
+    b_bottom = borderTop + d.y * r_y;
 }
 
 int lowLevel() { return RefLevel - RefPos * PointDiv; }
-int highLevel() { return divY * PointDiv + lowLevel(); }
+int highLevel(Divisions d) { return d.y * PointDiv + lowLevel(); }
 
-void drawTrace(Works* works, FrameBuffer* fb, int low, int high) {
+std::vector<PlotLabel> gridLabels(int span, Divisions d) {
+    std::vector<PlotLabel> out;
+    char text[24];
+    const int high = highLevel(d), step = PointDiv, left = bound_left, top = b_top, bottom = b_bottom;
+    const int dx = r_x, dy = r_y;
+    for (int i = 0; i <= d.y; ++i) {
+        snprintf(text, sizeof text, "%d", high - i * step);
+        out.push_back({text, left - 35, top + i * dy});
+    }
+    for (int i = 0; i <= d.x; ++i) {
+        int x = left + i * dx;
+        int m = 10 * i - span / 2000;
+        snprintf(text, sizeof text, m > 0 ? "+%d" : "%d", m);
+        out.push_back({text, m == 0 ? x : x - 10, bottom + 13});
+    }
+    return out;
+}
+
+void drawTrace(Works* works, FrameBuffer* fb, int low, int high, Divisions d) {
     float level[kSpectrumLevels];
     {
         std::unique_lock<std::mutex> lock;
@@ -39,10 +67,10 @@ void drawTrace(Works* works, FrameBuffer* fb, int low, int high) {
         std::copy(std::begin(works->spectrumLevel), std::end(works->spectrumLevel), level);
     }
     const double offset = works->offsetPlot;
-    const int first = divX == 16 ? 0 : kNarrowFirstLevel;
+    const int first = d.x == 16 ? 0 : kNarrowFirstLevel, end = xRangeEnd;
     PlotPoint p = CalculatePoint(low, high, 0, level[first] + offset);
     // A range wider than the line stops at its end.
-    for (int k = 0; k <= xRangeEnd - 2 && first + k + 1 < kSpectrumLevels; ++k) {
+    for (int k = 0; k <= end - 2 && first + k + 1 < kSpectrumLevels; ++k) {
         PlotPoint q = CalculatePoint(low, high, k + 1, level[first + k + 1] + offset);
         DrawLine(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(q.x), static_cast<int>(q.y), 250, 0,
                  150, fb, 0);
@@ -66,7 +94,7 @@ void InitGrid() {
     RefLevel = -110;
     RefPos = 0;
     PointDiv = 10;
-    derive();
+    derive(divisions());
 }
 
 PlotPoint CalculatePoint(int low, int high, double x, double y) {
@@ -78,22 +106,7 @@ PlotPoint CalculatePoint(int low, int high, double x, double y) {
     return {static_cast<float>(px), static_cast<float>(py)};
 }
 
-std::vector<PlotLabel> GridLabels(int span) {
-    std::vector<PlotLabel> out;
-    char text[24];
-    const int high = highLevel();
-    for (int i = 0; i <= divY; ++i) {
-        snprintf(text, sizeof text, "%d", high - i * PointDiv);
-        out.push_back({text, bound_left - 35, b_top + i * r_y});
-    }
-    for (int i = 0; i <= divX; ++i) {
-        int x = bound_left + i * r_x;
-        int m = 10 * i - span / 2000;
-        snprintf(text, sizeof text, m > 0 ? "+%d" : "%d", m);
-        out.push_back({text, m == 0 ? x : x - 10, b_bottom + 13});
-    }
-    return out;
-}
+std::vector<PlotLabel> GridLabels(int span) { return gridLabels(span, divisions()); }
 
 std::string FreqText(long f) {
     char text[40];
@@ -111,23 +124,24 @@ void DrawGrid(Works* works) {
     if (!works || works->pageFlags != 0) return;
     FrameBuffer* fb = works->fb;
     if (!fb) return;
-    derive();
-    const int low = lowLevel(), high = highLevel();
+    const Divisions d = divisions();
+    derive(d);
+    const int low = lowLevel(), high = highLevel(d);
     putString(kUnitSlot, bound_left - 35, b_top - r_y, "dBm", 180, 180, 180, fb, 0, 0, 0, 0);
-    const std::vector<PlotLabel> labels = GridLabels(works->spectrumSpan);
+    const std::vector<PlotLabel> labels = gridLabels(works->spectrumSpan, d);
     auto label = [&](size_t n) {
         putString(kLabelSlot, labels[n].x, labels[n].y, labels[n].text.c_str(), 180, 180, 180, fb, 0, 0, 0, 0);
     };
-    for (int i = 0; i <= divY; ++i) {
+    for (int i = 0; i <= d.y; ++i) {
         DrawHorizontalLine(bound_left, b_top + i * r_y, bound_right, 120, 120, 120, fb, 0);
         label(i);
     }
-    for (int i = 0; i <= divX; ++i) {
+    for (int i = 0; i <= d.x; ++i) {
         int x = bound_left + i * r_x;
         DrawLine(x, b_top, x, b_bottom, 120, 120, 120, fb, 0);
-        label(divY + 1 + i);
+        label(d.y + 1 + i);
     }
-    drawTrace(works, fb, low, high);
+    drawTrace(works, fb, low, high, d);
     DrawFreq(works);
 }
 

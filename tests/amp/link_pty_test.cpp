@@ -126,7 +126,7 @@ TEST_F(LinkOverPty, UnansweredCommandGivesUpOnceWithinTheHoldTime) {
     w->anSelect = 1;
     capture();
     sim.silence(4, "AN");
-    IncPNTIn_CMDLinear(21, w);
+    IncPNTIn_CMDLinear(kCmdAnSelect, w);
     ASSERT_TRUE(waitFor([&] { return w->retryGiveUps == 1; }, 10));
     ASSERT_TRUE(waitFor([&] { return sim.received().size() > 0 && sim.received().back() == "FM;"; }, 2));
     std::string log = captured();
@@ -148,7 +148,7 @@ TEST_F(LinkOverPty, UnansweredCommandGivesUpOnceWithinTheHoldTime) {
     DeleteErrore(w, 4);
     capture();
     sim.silence(4, "AN");
-    IncPNTIn_CMDLinear(21, w);
+    IncPNTIn_CMDLinear(kCmdAnSelect, w);
     ASSERT_TRUE(waitFor([&] { return w->retryGiveUps == 2; }, 10));
     log = captured();
     EXPECT_EQ(countOf(log, "STOP RETRAY!! AN"), 1);
@@ -160,7 +160,7 @@ TEST_F(LinkOverPty, RefusedCommandIsSentAgain) {
     w->antennaIdx = 2;
     capture();
     sim.refuse(1, "SA");
-    IncPNTIn_CMDLinear(7, w);
+    IncPNTIn_CMDLinear(kCmdSelectAntenna, w);
     ASSERT_TRUE(waitFor([&] { return sim.snapshot().antenna == 3; }, 3));
     ASSERT_TRUE(waitFor([&] { return w->retryCount == 0; }, 1));
     std::string log = captured();
@@ -200,9 +200,27 @@ TEST_F(LinkOverPty, WrongCheckDigitsAreReportedAndTheReplyStillDecoded) {
     EXPECT_EQ(w->retryGiveUps.load(), 0);
 }
 
+TEST_F(LinkOverPty, ThirtyFirstQueuedCommandOverwritesTheFirst) {
+    capture();
+    IncPNTIn_CMDLinear(kCmdSelectAntenna, w);
+    for (int i = 0; i < 30; i++) IncPNTIn_CMDLinear(kCmdAskSettings, w);
+    startLink();
+    ASSERT_TRUE(waitFor([&] { return w->cmdRingCount == 0; }, 10));
+    ASSERT_TRUE(waitFor([&] { return sim.received().size() >= 62; }, 2));
+    captured();
+    std::vector<std::string> rx = sim.received();
+    int asks = 0;
+    for (const std::string& t : rx) {
+        EXPECT_NE(t.substr(0, 2), "SA");
+        if (t == "GS;") asks++;
+    }
+    EXPECT_EQ(asks, 30);
+    EXPECT_EQ(w->retryTotal.load(), 0);
+}
+
 TEST_F(LinkOverPty, NothingIsSentAfterTheUpdateCommand) {
     startUp();
-    IncPNTIn_CMDLinear(30, w);
+    IncPNTIn_CMDLinear(kCmdUpdateMode, w);
     ASSERT_TRUE(waitFor([&] { return linearProcessStatus == kLinkParked; }, 3));
     ASSERT_TRUE(waitFor([&] { return sim.snapshot().updateMode; }, 1));
     size_t count = sim.received().size();
@@ -217,10 +235,10 @@ TEST_F(LinkOverPty, TelemetryFollowsTheModel) {
     startUp();
     sim.setLoad({150, 0});
     w->tsRefl = 4095;  // SWR 3 at full power is above the start-up default
-    IncPNTIn_CMDLinear(22, w);
+    IncPNTIn_CMDLinear(kCmdThresholds, w);
     w->filterMask = 0x04;
-    IncPNTIn_CMDLinear(28, w);
-    IncPNTIn_CMDLinear(19, w);  // amplify
+    IncPNTIn_CMDLinear(kCmdFilter, w);
+    IncPNTIn_CMDLinear(kCmdLeaveBypass, w);  // amplify
     ASSERT_TRUE(waitFor([&] { return !sim.snapshot().bypass && sim.snapshot().filterWord == 4; }, 3));
     sim.setDrive(4);
     sim.setTransmit(true);
@@ -237,9 +255,9 @@ TEST_F(LinkOverPty, ProtectionTripsAtTheThresholdItWasSent) {
     w->tsRefl = 200;  // after the start-up, which sent the defaults
     w->errorsBlocked = 0;
     w->filterMask = 1;
-    IncPNTIn_CMDLinear(22, w);
-    IncPNTIn_CMDLinear(28, w);
-    IncPNTIn_CMDLinear(19, w);
+    IncPNTIn_CMDLinear(kCmdThresholds, w);
+    IncPNTIn_CMDLinear(kCmdFilter, w);
+    IncPNTIn_CMDLinear(kCmdLeaveBypass, w);
     ASSERT_TRUE(waitFor([&] { return !sim.snapshot().bypass && sim.snapshot().filterWord == 1; }, 3));
     EXPECT_EQ(sim.snapshot().ts[2], 200);
     sim.setLoad({400, 0});

@@ -44,9 +44,9 @@ struct Sending : ::testing::Test {
 };
 
 TEST_F(Sending, FramesCarryLowerCaseCheckDigits) {
-    EXPECT_EQ(send(1), kLinkWaiting);
+    EXPECT_EQ(send(kCmdStatus), kLinkWaiting);
     EXPECT_EQ(wire(), "4dST;");
-    send(0);
+    send(kCmdVersion);
     EXPECT_EQ(wire(), "c2VSM;");
     EXPECT_EQ(w->lastCmdLetters[0].load(), 'V');
     EXPECT_EQ(w->lastCmdState.load(), 0);
@@ -54,7 +54,7 @@ TEST_F(Sending, FramesCarryLowerCaseCheckDigits) {
 
 TEST_F(Sending, TuneWordCommands) {
     w->tuneValue = kTuneModeLC | TuneWordSetC(0, 9) | TuneWordSetI(0, 3);
-    send(39);
+    send(kCmdTunerBypass);
     EXPECT_EQ(w->tuneValue & kTuneModeMask, kTuneModeBypass);
     EXPECT_EQ(DecodeCapacitaFromTuneval(w->tuneValue), 9);
     EXPECT_EQ(w->atuBypass.load(), 1);
@@ -65,48 +65,48 @@ TEST_F(Sending, TuneWordCommands) {
 
     w->tuneC = 4;
     w->tuneL = 4;
-    send(40);
+    send(kCmdTunerReset);
     EXPECT_EQ(wire().substr(2), "MT100800000;");
     EXPECT_EQ(w->tuneC.load(), 0);
     EXPECT_EQ(w->atuBypass.load(), 0);
 
     w->tuneValue = kTuneModeBypass;
-    send(11);
+    send(kCmdSendTuneWord);
     EXPECT_EQ(w->atuBypass.load(), 1);
 }
 
 TEST_F(Sending, StateChangesOfTheOtherCommands) {
-    send(20);
+    send(kCmdEnterBypass);
     EXPECT_EQ(w->standbyRequested.load(), 1);
     EXPECT_EQ(w->attKeyPos.load(), 4);
     EXPECT_EQ(err, ">> AB1;\n");
-    send(19);
+    send(kCmdLeaveBypass);
     EXPECT_EQ(w->standbyRequested.load(), 0);
 
     w->fanTarget = 60;
     w->fanPending = 1;
-    send(23);
+    send(kCmdFan);
     EXPECT_EQ(w->fanPending.load(), 0);
     EXPECT_EQ(w->fanSent.load(), 60);
     EXPECT_EQ(err, ">> FN1060;\n");
     w->cpuFan = 70;
-    send(41);
+    send(kCmdCpuFan);
     EXPECT_EQ(err, ">>CPU FN1070;\n");
 
     w->gsSettings.set("0000000000");
     w->workMode = 0;
-    send(35);
+    send(kCmdWriteSettings);
     EXPECT_EQ(wire().substr(2), "GS0200000000;");
     w->workMode = 1;
-    send(35);
+    send(kCmdWriteSettings);
     EXPECT_EQ(wire().substr(2), "GS0000000000;");
 
     w->attenuator = 9;
-    EXPECT_EQ(send(14), 1);  // nothing to send: back to the status poll
+    EXPECT_EQ(send(kCmdAttenuator), 1);  // nothing to send: back to the status poll
     EXPECT_EQ(wire(), "");
 
     w->menuIndex = 3;
-    EXPECT_EQ(send(30), kLinkParked);
+    EXPECT_EQ(send(kCmdUpdateMode), kLinkParked);
     EXPECT_EQ(w->menuIndex.load(), 0);
     EXPECT_TRUE(w->updateFlags & 0x04);
 }
@@ -114,8 +114,8 @@ TEST_F(Sending, StateChangesOfTheOtherCommands) {
 TEST_F(Sending, BurstModeEmptiesTheRingThenEndsTheReset) {
     w->cmdBurst = 1;
     w->resetMarker = 1;
-    IncPNTIn_CMDLinear(13, w);
-    IncPNTIn_CMDLinear(17, w);
+    IncPNTIn_CMDLinear(kCmdClearProtections, w);
+    IncPNTIn_CMDLinear(kCmdProtectionsOff, w);
     testing::internal::CaptureStderr();
     NextCmdPriority(w, 1);
     EXPECT_EQ(linearProcessStatus.load(), 13);
@@ -128,14 +128,14 @@ TEST_F(Sending, BurstModeEmptiesTheRingThenEndsTheReset) {
     EXPECT_EQ(w->resetMarker.load(), 2);
     EXPECT_EQ(out, "cmd ext: 13\ncmd ext: 17\n>>> ERRORI: Send All CMD for Error\n");
 
-    IncPNTIn_CMDLinear(7, w);
+    IncPNTIn_CMDLinear(kCmdSelectAntenna, w);
     NextCmdPriority(w, 1);  // outside a burst the status poll comes first
     EXPECT_EQ(linearProcessStatus.load(), 1);
     EXPECT_EQ(CmdRingSize(w), 1);
 }
 
 TEST_F(Sending, RetriesThreeTimesThenGivesUp) {
-    LastCmdSent(w, 'T', 'S', 22);
+    LastCmdSent(w, 'T', 'S', kCmdThresholds);
     testing::internal::CaptureStderr();
     for (int i = 1; i <= 3; i++) {
         GestRetrayCMD(w);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "measure/tuner.h"
+#include "ui/menus.h"
 #include "support/station.h"
 
 namespace {
@@ -155,6 +156,23 @@ TEST(TunerWord, BusyFlagMakesChangesExclusive) {
     b.join();
     EXPECT_EQ(overlap.load(), 0);
     EXPECT_EQ(w->tuneValueBusy.load(), 0);
+}
+
+
+TEST(TunerWord, SetModeWritesTheCaptionOnlyOnTheManualTuneMenu) {
+    TestStation st;
+    std::string before = GetCaption(4, 0, 1);
+    SetCaption(4, 0, 1, "CL");
+    st->menuIndex = 4;
+    SetMode(st.get(), 2);
+    EXPECT_EQ(GetCaption(4, 0, 1), " LC");
+    SetMode(st.get(), 0);
+    EXPECT_EQ(GetCaption(4, 0, 1), "ByP");
+    st->menuIndex = 3;
+    SetMode(st.get(), 1);
+    EXPECT_EQ(GetCaption(4, 0, 1), "ByP");
+    EXPECT_EQ(st->tuneValue & kTuneModeMask, kTuneModeCL);
+    SetCaption(4, 0, 1, before.c_str());
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST_F(BandTable, EmptyLineIsARowOfZeros) {
     EXPECT_EQ(w->bandRows[1].kFwd, 0.0f);
 }
 
+TEST_F(BandTable, OverlongLineIsCutNotSplitIntoTwoRows) {
+    std::string longRow = "1800000 2000000 60 3411" + std::string(240, ' ') + "30 3003\r\n";
+    writeFile("/opt/set/config.txt", longRow + "3500000 4000000\n");
+    testing::internal::CaptureStderr();
+    ReadConfigFile(w);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(w->bandRowCount, 2);
+    EXPECT_EQ(w->bandRows[0].kRefl, 0.0f);  // beyond the 255th character
+    EXPECT_EQ(w->bandRows[1].fStart, 3500000u);
+}
+
 TEST_F(BandTable, MissingFileLeavesTheTableEmpty) {
     std::remove(path("/opt/set/config.txt").c_str());
     std::vector<std::string> logged;

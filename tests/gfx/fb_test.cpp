@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <syslog.h>
 
 #include <memory>
 #include <vector>
@@ -167,8 +168,14 @@ class FbInitTest : public SandboxTest {};
 
 TEST_F(FbInitTest, VirtualScreenIsGrownAndMappedShared) {
     truncate(path("/dev/fb0").c_str(), 100);
+    std::vector<std::pair<int, std::string>> log;
+    platform::setLogSink([&](int prio, const std::string& t) { log.emplace_back(prio, t); });
     FrameBuffer* fb = fbInit();
+    platform::setLogSink(nullptr);
     ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(log, (std::vector<std::pair<int, std::string>>{
+                       {LOG_INFO, "Pixel size =4"},
+                       {LOG_INFO, "Screen Size x: 800, y: 480, Pixel Size 4 Line size: 3200, Mem size: 1536000\n"}}));
     EXPECT_EQ(fb->width, 800);
     EXPECT_EQ(fb->height, 480);
     EXPECT_EQ(fb->pixelBytes, 4);

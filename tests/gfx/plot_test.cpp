@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,23 @@ TEST_F(PlotTest, RangeWiderThanTheLineStopsAtItsEnd) {
     for (float& l : st->spectrumLevel) l = -60;
     DrawGrid(st.get());
     EXPECT_TRUE(is(300, 145, 250, 0, 150));
+}
+
+// The input loop changes the view while the supervision loop draws: one frame keeps one set of
+// divisions for its lines and labels.
+TEST_F(PlotTest, ViewChangeDuringAFrame) {
+    TTFLoad("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14, 6);
+    std::atomic<bool> stop{false};
+    std::thread view([&] {
+        for (int n = 0; !stop; ++n) {
+            divX = n % 2 ? 8 : 16;
+            xRangeEnd = n % 2 ? 427 : 854;
+        }
+    });
+    for (int i = 0; i < 1000; ++i) DrawGrid(st.get());
+    stop = true;
+    view.join();
+    EXPECT_EQ(bound_right, 758);
 }
 
 }  // namespace
