@@ -1,6 +1,7 @@
 // The status page lines and the views.
 #include <gtest/gtest.h>
 
+#include "config/network.h"
 #include "measure/tick_fixture.h"
 #include "ui/views.h"
 
@@ -39,6 +40,10 @@ struct StatusPage : ::testing::Test, TickStation {
 };
 
 TEST_F(StatusPage, CelsiusLines) {
+    snprintf(IP, sizeof IP, "192.168.1.50");
+    snprintf(NetMask, sizeof NetMask, "255.255.255.0");
+    snprintf(Gateway, sizeof Gateway, "192.168.1.1");
+    snprintf(DNS, sizeof DNS, "8.8.8.8");
     std::string l[12];
     StatusPageLines(w, state.params, l);
     EXPECT_EQ(l[0], "SW ver. 0.059, FW ver. 1.2.3");
@@ -48,6 +53,8 @@ TEST_F(StatusPage, CelsiusLines) {
     EXPECT_EQ(l[4], "Current:014.1A (4096.0), Tbrd:30.00°C, Thsk:100.00°C");
     EXPECT_EQ(l[5], "CPU:48.3°C, GPU:47.2°C");
     EXPECT_EQ(l[6], "Set Point Alarm 60.00°C, FAN: 40%");
+    EXPECT_EQ(l[7], "IP:192.168.1.50, NetMask:255.255.255.0 ");
+    EXPECT_EQ(l[8], "Gateway:192.168.1.1, DNS:8.8.8.8 ");
     EXPECT_EQ(l[9], "State 0x01 0x0a,ES:5,ER:1");
     EXPECT_EQ(l[10], "EXT IO connected");
     EXPECT_EQ(l[11], "ver. 1f, V12: 0.0V, V15: 0.0V, Vamp: 0.0V");
