@@ -1,5 +1,6 @@
 // The amplifier link end to end: the link thread on a real pseudo-terminal against the simulator.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <functional>
@@ -307,15 +308,26 @@ TEST(LinkRawLine, OverlongReplyRestartsTheBuffer) {
     st->running = 1;
     testing::internal::CaptureStderr();
     std::thread t(Linear, st.get());
-    char b[64];
-    ASSERT_EQ(read(pty.master, b, 5), 5);  // the first status poll
-    EXPECT_EQ(std::string(b, 5), "4dST;");
+    // A pty hands a frame over in as many pieces as it likes.
+    auto readFrame = [&pty]() {
+        pollfd pfd{pty.master, POLLIN, 0};
+        std::string got;
+        char c[5];
+        while (got.size() < 5 && poll(&pfd, 1, 5000) > 0) {
+            ssize_t n = read(pty.master, c, 5 - got.size());
+            if (n <= 0) break;
+            got.append(c, n);
+        }
+        return got;
+    };
+    EXPECT_EQ(readFrame(), "4dST;");  // the first status poll
     std::string noise(620, 'x');
     std::string tail = ampsim::Frame("SA2;");
     // The buffer starts again after 500 bytes, so the frame arrives behind 120 bytes of noise.
     ASSERT_EQ(write(pty.master, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
     ASSERT_EQ(write(pty.master, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The spoilt reply is asked again: wait for that resent poll rather than for a fixed time.
+    EXPECT_EQ(readFrame(), "4dST;");
     st->running = 0;
     t.join();
     std::string err = testing::internal::GetCapturedStderr();

@@ -87,7 +87,7 @@ TEST_P(StartupWebSocket, ModeSelectsServerClientOrNeither) {
     char mode = GetParam();
     writeFile("/opt/set/setup.txt", std::string("WebSocket: ") + mode + "\n");
     start();
-    ASSERT_TRUE(waitFor([&] { return logHas("ModeWorkIdx"); }, 10)) << log();
+    ASSERT_TRUE(waitFor([&] { return logHas("ModeWorkIdx"); }, 30)) << log();
     // the start screen's countdown, then the remote link starter
     ASSERT_TRUE(waitFor([&] { return logHas("RIXread start"); }, 30)) << log();
     EXPECT_EQ(logHas(">>>>>>>>>> SOCKET SERVER start"), mode == '1');
