@@ -1,6 +1,7 @@
 #include "core/threads.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "amp/linear.h"
 #include "config/setup.h"
@@ -43,11 +44,15 @@ constexpr bool kCatSerialBuilt = false;
 constexpr bool kTimeBuilt = true;
 
 // A restarted thread's previous run has ended (its switch went to '0'); reap it first.
+// Starters run from main, the input thread and the menus; one at a time owns the identifiers.
+std::mutex launchMutex;
+
 void launch(std::thread& t, void (*body)(Works*), Works* works, bool built, const char* feature) {
     if (!built) {
         NotBuilt(feature);
         return;
     }
+    std::lock_guard<std::mutex> lock(launchMutex);
     if (t.joinable()) t.join();
     try {
         t = std::thread(body, works);
