@@ -131,7 +131,7 @@ int StationMain() {
     static std::mutex sendMutex, connectMutex, serMut;
     static int spectrumA[1024], spectrumB[1024];
     // Never freed: the detached maintenance threads may still hold it while the process exits.
-    Works* w = new Works();
+    static Works* const w = new Works();
 
     FrameBuffer* fb = fbInit();
     snprintf(w->versionText, sizeof w->versionText, "%s", kVersionText);
