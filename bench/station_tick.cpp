@@ -15,7 +15,7 @@
 #include "gfx/plot.h"
 #include "measure/time.h"
 #include "platform/platform.h"
-#include "support_station.h"
+#include "core/station_record.h"
 #include "ui/errors.h"
 #include "ui/menus.h"
 #include "ui/views.h"
@@ -58,7 +58,7 @@ int main() {
     if (chdir((std::string(root) + "/work").c_str()) != 0) return 1;
     if (!freopen("/dev/null", "w", stderr)) return 1;  // the loop's diagnostic lines
 
-    BenchStation st;
+    StationRecord st;
     Works* w = st.get();
     FrameBuffer* fb = fbCreate(800, 480, 32, nullptr);
     w->fb = fb;

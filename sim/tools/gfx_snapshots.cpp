@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../tests/support/station.h"
+#include "core/station_record.h"
 #include "config/network.h"
 #include "config/tables.h"
 #include "core/station.h"
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     }
     loadFonts();
     InitGrid();
-    TestStation st;
+    StationRecord st;
     Works* w = st.get();
     w->fb = fbCreate(800, 480, 32, nullptr);
     InitMenuNova(w);

@@ -1,21 +1,5 @@
 // A station state record with its setup record, as main provides them.
 #pragma once
-#include <memory>
-#include <mutex>
+#include "core/station_record.h"
 
-#include "core/works.h"
-
-struct TestStation {
-    Setup setup;
-    std::mutex sendMutex, connectMutex, serMut;
-    std::unique_ptr<Works> works = std::make_unique<Works>();
-    TestStation() {
-        works->setup = &setup;
-        works->sendMutex = &sendMutex;
-        works->connectMutex = &connectMutex;
-        works->serMut = &serMut;
-        InitGlobalVar(works.get());
-    }
-    Works* operator->() { return works.get(); }
-    Works* get() { return works.get(); }
-};
+using TestStation = StationRecord;
