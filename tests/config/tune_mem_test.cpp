@@ -63,6 +63,20 @@ protected:
         LoadTuneFromMEM(w, antenna);
         return testing::internal::GetCapturedStderr();
     }
+    // Sends the recall command to a pipe in place of the port; the text after the check digits.
+    std::string sendRecallCommand() {
+        int fds[2];
+        if (pipe(fds) != 0) return "<no pipe>";
+        w->linFD = fds[1];
+        testing::internal::CaptureStderr();
+        SendLinearCommand(w, 27);
+        testing::internal::GetCapturedStderr();
+        close(fds[1]);
+        char buf[64] = {0};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        return n > 2 ? std::string(buf + 2) : "<nothing sent>";
+    }
 };
 
 TEST_F(TuneMem, AccessRules) {
@@ -125,21 +139,11 @@ TEST_F(TuneMem, IdenticalMemoryChangesNothing) {
     store(3117, 30, 40, 1);
     std::string err = recall(14070000, 30, 40, 1);
     EXPECT_EQ(err, "");
-    w->linFD = -1;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    w->linFD = fds[1];
     uint32_t before = w->tuneValue;
-    testing::internal::CaptureStderr();
-    SendLinearCommand(w, 27);
-    testing::internal::GetCapturedStderr();
-    close(fds[1]);
-    char buf[64] = {0};
-    ASSERT_GT(read(fds[0], buf, sizeof buf - 1), 0);
-    close(fds[0]);
+    std::string sent = sendRecallCommand();
     char expected[32];
     snprintf(expected, sizeof expected, "MT1%08X;", before);
-    EXPECT_STREQ(buf + 2, expected);
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(TuneMem, StoredMode3IsAppliedAsMode1) {
@@ -155,16 +159,7 @@ TEST_F(TuneMem, CommandRecallsTheMemoryOfTheSelectedAntennaUnderTheBusyFlag) {
     w->frequency = 14070000;
     w->tuneValue = 0x00800000;
     w->atuBypass = 1;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    w->linFD = fds[1];
-    testing::internal::CaptureStderr();
-    SendLinearCommand(w, 27);
-    testing::internal::GetCapturedStderr();
-    close(fds[1]);
-    char buf[64] = {0};
-    ASSERT_GT(read(fds[0], buf, sizeof buf - 1), 0);
-    close(fds[0]);
+    std::string sent = sendRecallCommand();
     EXPECT_EQ(DecodeCapacitaFromTuneval(w->tuneValue), 77);
     EXPECT_EQ(DecodeInduttanzaFromTuneval(w->tuneValue), 88);
     EXPECT_EQ(DecodeModoFromTuneval(w->tuneValue), 2);
@@ -172,7 +167,7 @@ TEST_F(TuneMem, CommandRecallsTheMemoryOfTheSelectedAntennaUnderTheBusyFlag) {
     EXPECT_EQ(w->tuneValueBusy, 0);
     char expected[32];
     snprintf(expected, sizeof expected, "MT1%08X;", w->tuneValue.load());
-    EXPECT_STREQ(buf + 2, expected);
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(TuneMem, LoadSkipsABadIndexAndLoadsTheRest) {
