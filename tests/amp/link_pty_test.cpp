@@ -12,11 +12,11 @@
 #include "amp_sim.h"
 #include "core/threads.h"
 #include "support/station.h"
+#include "support/wait_for.h"
 #include "ui/errors.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 int countOf(const std::string& haystack, const std::string& needle) {
     int n = 0;
@@ -57,14 +57,7 @@ struct LinkOverPty : ::testing::Test {
         capturing = false;
         return testing::internal::GetCapturedStderr();
     }
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
+    bool waitFor(const std::function<bool()>& done, double seconds) { return WaitFor(done, seconds); }
     // Runs the start-up burst and waits until the link polls with nothing queued.
     void startUp() {
         InitMicroCmd(w);

@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "amp/link_ring.h"
+#include "support/ring.h"
 #include "support/sandbox.h"
 #include "support/station.h"
 #include "ui/errors.h"
-
-// Takes every command index queued so far, oldest first.
-inline std::vector<int> DrainRing(Works* w) {
-    std::vector<int> out;
-    int idx;
-    while (CmdRingPop(w, &idx)) out.push_back(idx);
-    return out;
-}
 
 class TableTest : public SandboxTest {
 protected:

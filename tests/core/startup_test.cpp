@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/sandbox.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ protected:
             _exit(127);
         }
     }
-    bool waitFor(const std::function<bool()>& cond, int seconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return cond();
-    }
+    bool waitFor(const std::function<bool()>& cond, int seconds) { return WaitFor(cond, seconds); }
     bool logHas(const std::string& text) { return log().find(text) != std::string::npos; }
     int stop() {
         kill(pid, SIGTERM);

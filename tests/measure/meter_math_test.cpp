@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "measure/ring_helpers.h"
+#include "support/ring.h"
 #include "measure/time.h"
 #include "support/station.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "config/tables.h"
 #include "gfx/fb.h"
-#include "measure/ring_helpers.h"
+#include "support/ring.h"
 #include "measure/time.h"
 #include "platform/platform.h"
 #include "support/station.h"

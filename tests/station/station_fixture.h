@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/wait_for.h"
 #include "amp/linear.h"
 #include "amp_sim.h"
 #include "config/tables.h"
@@ -69,14 +70,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return w->errorsBlocked == 0 && w->cmdRingCount == 0; }, 10));
     }
     void startLoop() { loop = std::thread(timer, w); }
-    static bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done, double seconds) { return WaitFor(done, seconds); }
     // Sum of the screen bytes in a box: tells two drawings of one place apart.
     long screenSum(int x0, int y0, int x1, int y1) const {
         std::lock_guard<std::recursive_mutex> lock(fbMutex());  // the loop draws meanwhile

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/setup.h"
-#include "measure/ring_helpers.h"
+#include "support/ring.h"
 #include "support/sandbox.h"
 #include "support/station.h"
 #include "ui/errors.h"
