@@ -336,13 +336,12 @@ void readSetup(Works* works) {
 int writeSetup(Works* works) {
     regenerateDerived(works);
     if (!RemountRW()) return -1;
-    int rc = 0;
     if (!ReplaceFile(kSetupPath, fileText(works))) {
         platform::logError("can't write /opt/set/setup.txt error %d", errno);
         return -1;  // the partition stays read-write, as after any failed write
     }
     RemountRO();
-    return rc;
+    return 0;
 }
 
 void FactoryReset(Works* works) {
